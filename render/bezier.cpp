@@ -1,0 +1,95 @@
+// The curve sampler. Every product and sum is one SSE operation rounded on its
+// own (the build passes -ffp-contract=off so nothing is fused), the parameter
+// advances by one vector addition per pass, and samples become pixels by the
+// processor's round-to-nearest-even conversion, never by a truncating cast.
+#include "render/bezier.h"
+
+#include <emmintrin.h>
+
+#include "render/surface.h"
+
+ControlPointSet ControlPoints = {
+    {50.0f, 50.0f, 0.0f},
+    {25.0f, 150.0f, 0.0f},
+    {150.0f, 150.0f, 0.0f},
+    {125.0f, 50.0f, 0.0f},
+};
+
+alignas(16) static const float Ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+alignas(16) static const float Threes[4] = {3.0f, 3.0f, 3.0f, 3.0f};
+alignas(16) static const float Fours[4] = {4.0f, 4.0f, 4.0f, 4.0f};
+alignas(16) static const float LaneMultipliers[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+
+// Working values, rebuilt by every call before they are read.
+static float CurveStep;
+alignas(16) static float StepVector[4];
+alignas(16) static float ParamVector[4];
+alignas(16) static float B0[4];
+alignas(16) static float B1[4];
+alignas(16) static float B2[4];
+alignas(16) static float B3[4];
+alignas(16) static float SampleX[4];
+alignas(16) static float SampleY[4];
+
+// Bernstein weights of the four parameters in ParamVector.
+static inline void ComputeBasis4() {
+  const __m128 t = _mm_load_ps(ParamVector);
+  const __m128 threes = _mm_load_ps(Threes);
+  const __m128 u = _mm_sub_ps(_mm_load_ps(Ones), t);
+  const __m128 uu = _mm_mul_ps(u, u);
+  _mm_store_ps(B0, _mm_mul_ps(u, uu));
+  _mm_store_ps(B1, _mm_mul_ps(_mm_mul_ps(uu, threes), t));
+  const __m128 tt = _mm_mul_ps(t, t);
+  _mm_store_ps(B2, _mm_mul_ps(_mm_mul_ps(u, threes), tt));
+  _mm_store_ps(B3, _mm_mul_ps(tt, t));
+}
+
+// One coordinate of the four samples: (c0*B0 + c1*B1) + (c2*B2 + c3*B3).
+static inline __m128 WeighCoordinate(float c0, float c1, float c2, float c3) {
+  const __m128 near = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(c0), _mm_load_ps(B0)),
+                                 _mm_mul_ps(_mm_set1_ps(c1), _mm_load_ps(B1)));
+  const __m128 far = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(c2), _mm_load_ps(B2)),
+                                _mm_mul_ps(_mm_set1_ps(c3), _mm_load_ps(B3)));
+  return _mm_add_ps(near, far);
+}
+
+static inline void EvaluatePoints4() {
+  const ControlPointSet& p = ControlPoints;
+  _mm_store_ps(SampleX, WeighCoordinate(p.P0.x, p.P1.x, p.P2.x, p.P3.x));
+  _mm_store_ps(SampleY, WeighCoordinate(p.P0.y, p.P1.y, p.P2.y, p.P3.y));
+}
+
+static inline void PutCurvePixel(float x, float y) {
+  const int32_t column = _mm_cvtss_si32(_mm_set_ss(x));  // nearest, ties to even
+  const int32_t row = _mm_cvtss_si32(_mm_set_ss(y));
+  Surface[row * SurfaceWidth + column] = CurveColour;
+}
+
+static bool InsideSurface(const ControlPoint& point) {
+  // Written so that a NaN coordinate counts as outside.
+  return point.x >= 0.0f && point.x <= float(SurfaceWidth - 1) && point.y >= 0.0f &&
+         point.y <= float(SurfaceHeight - 1);
+}
+
+void DrawCurve() {
+  // Every sample is a convex combination of the four points, so one test here
+  // keeps every write inside the surface and the per-sample path free of tests.
+  if (!InsideSurface(ControlPoints.P0) || !InsideSurface(ControlPoints.P1) ||
+      !InsideSurface(ControlPoints.P2) || !InsideSurface(ControlPoints.P3)) {
+    return;
+  }
+
+  CurveStep = 1.0f / float(SampleCount);
+  const __m128 step = _mm_set1_ps(CurveStep);
+  _mm_store_ps(StepVector, _mm_mul_ps(step, _mm_load_ps(Fours)));
+  _mm_store_ps(ParamVector, _mm_mul_ps(step, _mm_load_ps(LaneMultipliers)));
+
+  for (int pass = SampleCount >> 2; pass > 0; --pass) {
+    ComputeBasis4();
+    EvaluatePoints4();
+    for (int lane = 0; lane < 4; ++lane) {
+      PutCurvePixel(SampleX[lane], SampleY[lane]);
+    }
+    _mm_store_ps(ParamVector, _mm_add_ps(_mm_load_ps(ParamVector), _mm_load_ps(StepVector)));
+  }
+}

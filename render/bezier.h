@@ -1,0 +1,26 @@
+// The cubic Bezier sampler: 1600 dots of the curve of the four control points,
+// computed four at a time with SSE, bit-for-bit the same on every build.
+#pragma once
+
+#include <cstdint>
+
+// A point in client pixels (origin top-left, y downwards); z is always 0.
+struct ControlPoint {
+  float x, y, z;
+};
+
+struct ControlPointSet {
+  ControlPoint P0;  // start of the curve
+  ControlPoint P1;  // first handle
+  ControlPoint P2;  // second handle
+  ControlPoint P3;  // end of the curve
+};
+
+// Written by the editor, read by DrawCurve. Starts at (50,50) (25,150) (150,150) (125,50).
+extern ControlPointSet ControlPoints;
+
+constexpr int16_t SampleCount = 1600;  // a multiple of four: 400 passes
+
+// Plots the samples t = k / 1600, k = 1..1600, in CurveColour. Draws nothing when
+// a control point lies outside the surface: inside it, every sample does too.
+void DrawCurve();

@@ -1,0 +1,30 @@
+// The pixel surface, its presentation header and the marker dot.
+#include "render/surface.h"
+
+alignas(SurfaceAlignment) uint32_t Surface[SurfacePixelCount];
+
+SurfaceHeaderRecord SurfaceHeader;
+
+void FillSurfaceHeader() {
+  SurfaceHeader.biSize = sizeof(SurfaceHeaderRecord);
+  SurfaceHeader.biWidth = SurfaceWidth;
+  SurfaceHeader.biHeight = -SurfaceHeight;  // negative: the first row in memory is the top row
+  SurfaceHeader.biPlanes = 1;
+  SurfaceHeader.biBitCount = 32;
+  SurfaceHeader.biCompression = 0;  // uncompressed (BI_RGB)
+  SurfaceHeader.biSizeImage = 0;
+  SurfaceHeader.biXPelsPerMeter = 0;
+  SurfaceHeader.biYPelsPerMeter = 0;
+  SurfaceHeader.biClrUsed = 0;
+  SurfaceHeader.biClrImportant = 0;
+}
+
+void PlotMarker(uint32_t position) {
+  uint32_t x = position & 0xFFFF;
+  uint32_t y = position >> 16;
+  // A bounds test, not a mask: masking the index to 20 bits would move every dot
+  // of the lower fifth of the window up near the top.
+  if (x < uint32_t(SurfaceWidth) && y < uint32_t(SurfaceHeight)) {
+    Surface[y * uint32_t(SurfaceWidth) + x] = MarkerColour;
+  }
+}

@@ -1,0 +1,49 @@
+// The one image of the program: a 1280 x 1024 grid of 32-bit pixels that every
+// drawing routine writes and the frame loop presents whole, plus the marker dot.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t SurfaceWidth = 1280;   // pixels per row, and the row stride
+constexpr int32_t SurfaceHeight = 1024;  // rows, top row first
+constexpr int32_t SurfacePixelCount = SurfaceWidth * SurfaceHeight;
+
+// Pixel words: blue in bits 0-7, green 8-15, red 16-23; bits 24-31 are never shown.
+constexpr uint32_t MarkerColour = 0xFFFFFF;  // dot of each press and release
+constexpr uint32_t LineColour = 0x00FF00;    // control lines
+constexpr uint32_t CurveColour = 0xFFFFFF;   // curve samples
+
+// Page-aligned and a whole number of pages (5,242,880 bytes = 1280 pages of 4 KiB),
+// so the presentation can map a shared segment over it and hand it to the display
+// server where it lies.
+constexpr int32_t SurfaceAlignment = 4096;
+extern uint32_t Surface[SurfacePixelCount];
+
+// The device-independent bitmap header that describes Surface to the presentation
+// call: the platform's BITMAPINFOHEADER field order and widths (40 bytes), declared
+// here because the drawing code includes no platform header.
+struct SurfaceHeaderRecord {
+  uint32_t biSize;
+  int32_t biWidth;
+  int32_t biHeight;
+  uint16_t biPlanes;
+  uint16_t biBitCount;
+  uint32_t biCompression;
+  uint32_t biSizeImage;
+  int32_t biXPelsPerMeter;
+  int32_t biYPelsPerMeter;
+  uint32_t biClrUsed;
+  uint32_t biClrImportant;
+};
+static_assert(sizeof(SurfaceHeaderRecord) == 40, "the header is 40 bytes");
+
+// Zero until start-up calls FillSurfaceHeader, constant afterwards.
+extern SurfaceHeaderRecord SurfaceHeader;
+
+// Fills SurfaceHeader: 1280 wide, 1024 rows top-down (negative height), 32 bits
+// per pixel, uncompressed, no colour table.
+void FillSurfaceHeader();
+
+// Writes MarkerColour at the pixel of a packed mouse position (x in the low 16
+// bits, y in the high 16 bits). A position outside the surface writes nothing.
+void PlotMarker(uint32_t position);

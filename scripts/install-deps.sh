@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs, as root, the Debian packages the build and the tests need; does nothing
+# for packages that are already there. Shared by scripts/run.sh and scripts/test.sh.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libx11-dev libxext-dev libpng-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  wine wine32:i386
+  xvfb xauth xdotool x11-utils imagemagick
+  clang libclang-rt-14-dev
+  valgrind strace binutils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-deps: these packages are missing and installing them needs root:" >&2
+  echo "  ${missing[*]}" >&2
+  echo "run: sudo $0" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+# wine32 is an i386 package: the 32-bit Windows build runs under it.
+dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
