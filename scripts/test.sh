@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and tests every configuration:
+#   native        the Linux program, tools, unit and end-to-end tests (benchmarks built, not run)
+#   windows-i686  the 32-bit Windows program and tools, their tests under Wine,
+#                 and byte-identity of the two builds' images
+#   asan          the Linux program, tools and unit tests with ASan + UBSan
+#   fuzz          a bounded libFuzzer run of each fuzz target
+# Native goes first: the Windows tests compare against the native tools.
+# Usage: scripts/test.sh [PRESET...]   (default: all four, in that order)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh || exit 1
+
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(native windows-i686 asan fuzz)
+
+passed=0 failed=0 broken=()
+for preset in "${presets[@]}"; do
+  echo "==== $preset"
+  log=$(mktemp)
+  cmake --workflow --preset "$preset" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  # ctest's closing line: "100% tests passed, 0 tests failed out of 42"
+  if line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1); then
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+  rm -f "$log"
+  [ "$status" -eq 0 ] || broken+=("$preset")
+done
+
+echo
+[ ${#broken[@]} -eq 0 ] || echo "failed configurations: ${broken[*]}"
+echo "all: $passed passed, $failed failed"
+[ ${#broken[@]} -eq 0 ]
