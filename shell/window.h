@@ -1,0 +1,28 @@
+// Start-up, frame loop and shutdown of the one window that shows Surface.
+#pragma once
+
+#include "platform/win32.h"
+
+// The records the start-up fills and the frame loop uses; static for the life
+// of the process, shared so the entry point can read the quit message's code.
+extern WNDCLASSA WindowClass;
+extern HWND MainWindow;
+extern HDC WindowDC;
+extern MSG MessageRecord;
+
+// The exit code of a start-up that failed; every other path ends with the code
+// the quit message carries.
+constexpr UINT StartupFailedExitCode = 1;
+
+// Registers the class, creates and shows the window and takes its device
+// context. On failure it has shown the "Startup failed." box, the user has
+// dismissed it, and it answers false.
+bool Startup();
+
+// Presents Surface, pauses, and handles at most one message, pass after pass,
+// until the quit message is retrieved; it is left in MessageRecord.
+void RunFrameLoop();
+
+// Releases the device context, destroys the window if it still exists and ends
+// the process with exitCode.
+[[noreturn]] void Shutdown(UINT exitCode);

@@ -1,0 +1,143 @@
+// Message routing: which messages the program answers itself, which go to the
+// editor and then on to the default processing, and which go there untouched.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+
+#include "editor/editor.h"
+#include "render/bezier.h"
+#include "render/surface.h"
+#include "shell/window.h"
+#include "shell/wndproc.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace {
+
+// What the fake's default processing answers, so a test sees it passed back.
+constexpr LRESULT DefaultAnswer = 0x5EED;
+
+class RoutingTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    fake::SetDefaultAnswer(DefaultAnswer);
+  }
+};
+
+struct Route {
+  const char* what;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  LRESULT answer;
+  std::vector<fake::Call> calls;
+  size_t quitMessagesQueued;
+};
+
+// Everything but the two buttons: nothing of these may reach the editor.
+const Route Routes[] = {
+    {"Up", WM_KEYDOWN, VK_UP, 0x01480001, 0, {}, 0},
+    {"Escape", WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {PostQuit()}, 1},
+    {"another key", WM_KEYDOWN, 'A', 0x001E0001, DefaultAnswer,
+     {ToDefault(WM_KEYDOWN, 'A', 0x001E0001)}, 0},
+    {"destroy", WM_DESTROY, 0, 0, 0, {PostQuit()}, 1},
+    {"create", WM_CREATE, 0, 0x1234, DefaultAnswer, {ToDefault(WM_CREATE, 0, 0x1234)}, 0},
+    {"show", WM_SHOWWINDOW, TRUE, 0, DefaultAnswer, {ToDefault(WM_SHOWWINDOW, TRUE, 0)}, 0},
+    {"paint", 0x000F, 0, 0, DefaultAnswer, {ToDefault(0x000F, 0, 0)}, 0},
+    {"mouse move", 0x0200, 1, Pack(200, 300), DefaultAnswer, {ToDefault(0x0200, 1, Pack(200, 300))}, 0},
+    {"double click", 0x0203, 1, Pack(200, 300), DefaultAnswer, {ToDefault(0x0203, 1, Pack(200, 300))}, 0},
+    {"right button", 0x0204, 2, Pack(200, 300), DefaultAnswer, {ToDefault(0x0204, 2, Pack(200, 300))}, 0},
+    {"Escape released", 0x0101, VK_ESCAPE, 0xC0010001, DefaultAnswer,
+     {ToDefault(0x0101, VK_ESCAPE, 0xC0010001)}, 0},
+    {"Escape as a character", 0x0102, VK_ESCAPE, 0x00010001, DefaultAnswer,
+     {ToDefault(0x0102, VK_ESCAPE, 0x00010001)}, 0},
+};
+
+TEST_F(RoutingTest, AnswersKeysDestructionAndEverythingElse) {
+  for (const Route& route : Routes) {
+    SCOPED_TRACE(route.what);
+    SetUp();
+    EXPECT_EQ(WindowProc(fake::Window, route.message, route.wParam, route.lParam), route.answer);
+    EXPECT_CALLS(route.calls);
+    EXPECT_EQ(fake::QueuedMessages(), route.quitMessagesQueued);
+    EXPECT_TRUE(LitSurface().empty());
+    EXPECT_EQ(PressCount, 0);
+  }
+}
+
+TEST_F(RoutingTest, EscapeAndDestructionPostTheQuitMessageWithZero) {
+  WindowProc(fake::Window, WM_KEYDOWN, VK_ESCAPE, 0);
+  fake::QueueMessage(WM_QUIT, 5, 0, nullptr);  // a marker behind the first
+  WindowProc(fake::Window, WM_DESTROY, 0, 0);
+  MSG message;
+  for (WPARAM code : {WPARAM(0), WPARAM(5), WPARAM(0)}) {
+    ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(message.message, UINT(WM_QUIT));
+    EXPECT_EQ(message.wParam, code);
+  }
+}
+
+// The overview's two drags, once through the window procedure and once by
+// calling the editor directly: the same pixels and the same press count after
+// every message, and every message then passed on unchanged.
+struct ButtonMessage {
+  UINT message;
+  WPARAM wParam;
+  uint32_t position;
+};
+
+const ButtonMessage TwoDrags[] = {
+    {WM_LBUTTONDOWN, 1, Pack(200, 300)},
+    {WM_LBUTTONUP, 0, Pack(260, 120)},
+    {WM_LBUTTONDOWN, 1, Pack(600, 100)},
+    {WM_LBUTTONUP, 0, Pack(700, 400)},
+};
+
+TEST_F(RoutingTest, ButtonsGoToTheEditorAndThenToTheDefaultProcessing) {
+  std::vector<fake::LitPixels> expectedPixels;
+  std::vector<uint8_t> expectedCounts;
+  for (const ButtonMessage& button : TwoDrags) {
+    if (button.message == WM_LBUTTONDOWN) OnButtonDown(button.position);
+    else OnButtonUp(button.position);
+    expectedPixels.push_back(LitSurface());
+    expectedCounts.push_back(PressCount);
+  }
+  ASSERT_GT(expectedPixels.back().size(), 1600u / 2) << "the second drag draws the curve";
+
+  SetUp();
+  for (size_t i = 0; i < std::size(TwoDrags); ++i) {
+    const ButtonMessage& button = TwoDrags[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(WindowProc(fake::Window, button.message, button.wParam, button.position),
+              DefaultAnswer);
+    EXPECT_CALLS({ToDefault(button.message, button.wParam, button.position)});
+    EXPECT_TRUE(LitSurface() == expectedPixels[i]);
+    EXPECT_EQ(PressCount, expectedCounts[i]);
+  }
+}
+
+// The position is the low 32 bits of lParam; whatever a wider lParam carries
+// above them reaches the default processing but not the editor.
+TEST_F(RoutingTest, ButtonsHandTheEditorTheLow32BitsOfLParam) {
+  if (sizeof(LPARAM) <= 4) GTEST_SKIP() << "lParam has no bits above 32 here";
+  const LPARAM wide = LPARAM(uint64_t(0x7F00000000000000) | Pack(17, 23));
+  WindowProc(fake::Window, WM_LBUTTONDOWN, 1, wide);
+  EXPECT_CALLS({ToDefault(WM_LBUTTONDOWN, 1, wide)});
+  const fake::LitPixels dot = {{23u * 1280 + 17, MarkerColour}};
+  EXPECT_TRUE(LitSurface() == dot);
+  EXPECT_EQ(PressPosition.x, 17);
+  EXPECT_EQ(PressPosition.y, 23);
+}
+
+TEST_F(RoutingTest, CloseRequestDestroysTheWindowAndPostsTheQuitMessage) {
+  ASSERT_TRUE(Startup());
+  fake::ClearCalls();
+  EXPECT_EQ(WindowProc(fake::Window, WM_CLOSE, 0, 0), 0);
+  // The destruction re-enters the window procedure from inside the default processing.
+  EXPECT_CALLS({ToDefault(WM_CLOSE), ToWindow(WM_DESTROY), PostQuit()});
+  EXPECT_FALSE(fake::WindowExists());
+  EXPECT_EQ(fake::QueuedMessages(), 1u);
+}
+
+}  // namespace

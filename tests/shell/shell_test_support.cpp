@@ -1,0 +1,108 @@
+// The shell's expected calls and the one helper that checks them.
+#include "tests/shell/shell_test_support.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "editor/editor.h"
+#include "render/bezier.h"
+#include "render/surface.h"
+#include "shell/window.h"
+#include "shell/wndproc.h"
+
+using fake::Call;
+
+Call Present() {
+  return {"StretchDIBits", {fake::DC, 0, 0, 1280, 1024, 0, 0, 1280, 1024, Surface, &SurfaceHeader,
+                            DIB_RGB_COLORS, SRCCOPY}};
+}
+Call Pause() { return {"Sleep", {2}}; }
+Call Poll() { return {"PeekMessageA", {&MessageRecord, nullptr, 0, 0, PM_NOREMOVE}}; }
+Call Retrieve() { return {"GetMessageA", {&MessageRecord, nullptr, 0, 0}}; }
+Call Translate() { return {"TranslateMessage", {&MessageRecord}}; }
+Call Dispatch() { return {"DispatchMessageA", {&MessageRecord}}; }
+Call ToWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+  return {"WindowProc", {fake::Window, message, wParam, lParam}};
+}
+Call ToDefault(UINT message, WPARAM wParam, LPARAM lParam) {
+  return {"DefWindowProcA", {fake::Window, message, wParam, lParam}};
+}
+Call PostQuit() { return {"PostQuitMessage", {0}}; }
+
+std::vector<Call> StartupCalls() {
+  return {
+      {"GetModuleHandleA", {nullptr}},
+      {"LoadIconA", {nullptr, 32512}},
+      {"LoadCursorA", {nullptr, 32512}},
+      {"AdjustWindowRect", {0, 0, 1280, 1024, 0x80C80000u, FALSE}},
+      {"RegisterClassA",
+       {0, WindowProc, 0, 0, fake::Module, fake::Icon, fake::Cursor, 16, nullptr, "Bezier"}},
+      {"CreateWindowExA",
+       {0, "Bezier", "Bezier curves  sse2", 0x00CA0000u, 0, 0, FrameWidth, FrameHeight, nullptr,
+        nullptr, nullptr, nullptr}},
+      ToWindow(WM_CREATE),
+      ToDefault(WM_CREATE),
+      {"GetDC", {fake::Window}},
+      {"ShowWindow", {fake::Window, SW_SHOW}},
+      ToWindow(WM_SHOWWINDOW, TRUE),
+      ToDefault(WM_SHOWWINDOW, TRUE),
+  };
+}
+
+std::vector<Call> ShutdownCalls(UINT exitCode, bool windowStillThere) {
+  std::vector<Call> calls = {{"ReleaseDC", {fake::Window, fake::DC}},
+                             {"DestroyWindow", {fake::Window}}};
+  // Destroying a window that is still there sends it WM_DESTROY, which posts
+  // the quit message once more; it is never retrieved.
+  if (windowStillThere) calls.insert(calls.end(), {ToWindow(WM_DESTROY), PostQuit()});
+  calls.push_back({"ExitProcess", {exitCode}});
+  return calls;
+}
+
+std::vector<Call> Join(std::initializer_list<std::vector<Call>> parts) {
+  std::vector<Call> joined;
+  for (const auto& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+  return joined;
+}
+
+void ExpectCallsAt(const char* file, int line, const std::vector<Call>& expected) {
+  const std::vector<Call>& actual = fake::Calls();
+  size_t common = std::min(actual.size(), expected.size());
+  size_t first = std::mismatch(actual.begin(), actual.begin() + common, expected.begin()).first -
+                 actual.begin();
+  if (first < common || actual.size() != expected.size()) {
+    std::ostringstream report;
+    report << "calls differ at #" << first << " of " << actual.size() << " recorded, "
+           << expected.size() << " expected\n";
+    report << "  expected: ";
+    if (first < expected.size()) report << expected[first]; else report << "(no more calls)";
+    report << "\n  recorded: ";
+    if (first < actual.size()) report << actual[first]; else report << "(no more calls)";
+    report << "\n  recorded before it:";
+    for (size_t i = first > 3 ? first - 3 : 0; i < first; ++i) report << "\n    " << actual[i];
+    ADD_FAILURE_AT(file, line) << report.str();
+  }
+  fake::ClearCalls();
+}
+
+fake::LitPixels LitSurface() { return fake::LitPixelsOf(Surface, SurfacePixelCount); }
+
+void ShellTest::SetUp() {
+  fake::Reset();
+  // Start-up fills these; the rest of WindowClass is set at load and never changes.
+  WindowClass.hInstance = nullptr;
+  WindowClass.hIcon = nullptr;
+  WindowClass.hCursor = nullptr;
+  MainWindow = nullptr;
+  WindowDC = nullptr;
+  MessageRecord = MSG();
+  SurfaceHeader = SurfaceHeaderRecord();
+  std::memset(Surface, 0, sizeof(Surface));
+  PressCount = 0;
+  PressPosition = {0, 0};
+  ReleasePosition = {0, 0};
+  ControlPoints = {{50, 50, 0}, {25, 150, 0}, {150, 150, 0}, {125, 50, 0}};
+}
+
+void ShellTest::TearDown() { fake::Reset(); }

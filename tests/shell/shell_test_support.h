@@ -1,0 +1,53 @@
+// What the shell's tests share: a fixture that puts the program's static state
+// and the fake back to a new process, the recorded calls the shell is expected
+// to make, and one helper that compares a table of expected calls with the record.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/fake/fake_platform.h"
+
+// A packed mouse position, as the lParam of a button message carries it.
+constexpr uint32_t Pack(uint16_t x, uint16_t y) { return uint32_t(x) | uint32_t(y) << 16; }
+
+// The fake's frame around the wanted 1280 x 1024 client area.
+constexpr LONG FrameWidth = 1280 + 2 * fake::FrameBorder;
+constexpr LONG FrameHeight = 1024 + 2 * fake::FrameBorder + fake::FrameCaption;
+
+// The calls of one pass of the frame loop, and of the window procedure.
+fake::Call Present();
+fake::Call Pause();
+fake::Call Poll();
+fake::Call Retrieve();
+fake::Call Translate();
+fake::Call Dispatch();
+fake::Call ToWindow(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+fake::Call ToDefault(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+fake::Call PostQuit();
+
+// The whole start-up of a run in which nothing fails.
+std::vector<fake::Call> StartupCalls();
+// Shutdown with the window and device context start-up obtained.
+std::vector<fake::Call> ShutdownCalls(UINT exitCode, bool windowStillThere);
+
+// Joins tables into one, in order.
+std::vector<fake::Call> Join(std::initializer_list<std::vector<fake::Call>> parts);
+
+// Compares the record with the table, reports the first difference with the
+// caller's file and line, and clears the record.
+void ExpectCallsAt(const char* file, int line, const std::vector<fake::Call>& expected);
+#define EXPECT_CALLS(...) ExpectCallsAt(__FILE__, __LINE__, __VA_ARGS__)
+
+// The lit pixels of Surface as it is now.
+fake::LitPixels LitSurface();
+
+// Every test starts as a new process would: the shell's records, the editor, the
+// surface and the fake as at load.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};

@@ -1,0 +1,85 @@
+// Start-up: the order of its steps, the values it passes, the records it fills,
+// and which failing steps count as a failed start-up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/surface.h"
+#include "shell/window.h"
+#include "shell/wndproc.h"
+#include "tests/shell/shell_test_support.h"
+
+namespace {
+
+using StartupTest = ShellTest;
+
+TEST_F(StartupTest, RegistersCreatesAndShowsTheWindowInOrder) {
+  EXPECT_TRUE(Startup());
+  EXPECT_CALLS(StartupCalls());
+  EXPECT_EQ(MainWindow, fake::Window);
+  EXPECT_EQ(WindowDC, fake::DC);
+  EXPECT_TRUE(fake::WindowExists());
+}
+
+TEST_F(StartupTest, FillsTheClassRecord) {
+  ASSERT_TRUE(Startup());
+  EXPECT_EQ(WindowClass.style, 0u);
+  EXPECT_EQ(WindowClass.lpfnWndProc, &WindowProc);
+  EXPECT_EQ(WindowClass.cbClsExtra, 0);
+  EXPECT_EQ(WindowClass.cbWndExtra, 0);
+  EXPECT_EQ(WindowClass.hInstance, fake::Module);
+  EXPECT_EQ(WindowClass.hIcon, fake::Icon);
+  EXPECT_EQ(WindowClass.hCursor, fake::Cursor);
+  EXPECT_EQ(WindowClass.hbrBackground, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+  EXPECT_EQ(WindowClass.lpszMenuName, nullptr);
+  EXPECT_STREQ(WindowClass.lpszClassName, "Bezier");
+}
+
+TEST_F(StartupTest, FillsTheSurfaceHeader) {
+  ASSERT_TRUE(Startup());
+  EXPECT_EQ(SurfaceHeader.biSize, 40u);
+  EXPECT_EQ(SurfaceHeader.biWidth, 1280);
+  EXPECT_EQ(SurfaceHeader.biHeight, -1024);
+  EXPECT_EQ(SurfaceHeader.biPlanes, 1);
+  EXPECT_EQ(SurfaceHeader.biBitCount, 32);
+  EXPECT_EQ(SurfaceHeader.biCompression, uint32_t(BI_RGB));
+  EXPECT_EQ(SurfaceHeader.biSizeImage, 0u);
+  EXPECT_EQ(SurfaceHeader.biXPelsPerMeter, 0);
+  EXPECT_EQ(SurfaceHeader.biYPelsPerMeter, 0);
+  EXPECT_EQ(SurfaceHeader.biClrUsed, 0u);
+  EXPECT_EQ(SurfaceHeader.biClrImportant, 0u);
+}
+
+// A step whose failure the program lives with: start-up goes on with what the
+// step left, and no box is shown. Each edit says where that shows in the calls.
+struct Edit {
+  size_t call;
+  size_t arg;
+  fake::Arg value;
+};
+
+struct ToleratedFailure {
+  const char* step;
+  std::vector<Edit> edits;
+};
+
+const ToleratedFailure ToleratedFailures[] = {
+    {"GetModuleHandleA", {{4, 4, nullptr}}},       // the class gets no instance
+    {"LoadIconA", {{4, 5, nullptr}}},              // nor an icon
+    {"LoadCursorA", {{4, 6, nullptr}}},            // nor a cursor
+    {"AdjustWindowRect", {{5, 6, 1280}, {5, 7, 1024}}},  // the client size is used as is
+};
+
+TEST_F(StartupTest, GoesOnWhenAStepItCanDoWithoutFails) {
+  for (const ToleratedFailure& failure : ToleratedFailures) {
+    SCOPED_TRACE(failure.step);
+    SetUp();
+    fake::Fail(failure.step);
+    EXPECT_TRUE(Startup());
+    std::vector<fake::Call> expected = StartupCalls();
+    for (const Edit& edit : failure.edits) expected[edit.call].args[edit.arg] = edit.value;
+    EXPECT_CALLS(expected);
+  }
+}
+
+}  // namespace
