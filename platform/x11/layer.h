@@ -1,0 +1,28 @@
+// What the files of the X11 layer offer one another: the display connection,
+// the one window and its procedure. Each file keeps its own state static; this
+// header only names the few routines through which the others reach it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/win32.h"
+
+// display.cpp: the one connection to the X server.
+Display* OpenDisplay();                // opens it once; null when there is no display
+Display* CurrentDisplay();             // null until opened, and after closing
+void CloseDisplay();
+bool DisplayShowsSurfacePixels();      // TrueColor, depth 24, 32-bit pixels 0xRRGGBB
+Atom ProtocolsAtom();                  // WM_PROTOCOLS
+Atom DeleteWindowAtom();               // WM_DELETE_WINDOW
+void BeginErrorTrap();                 // X errors are recorded instead of ending the process
+int EndErrorTrap();                    // round trip, restore; the first error code seen, or 0
+
+// window.cpp: the one window of the registered class.
+Window LiveWindow();                   // 0 when there is none (not created, or destroyed)
+bool IsLiveWindow(HWND hWnd);
+bool IsLiveDC(HDC hdc);
+GC WindowGC();
+bool InsideClientArea(int x, int y);
+// Calls the class's procedure, as Win32 does for a sent message; 0 if the
+// window is gone.
+LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,120 @@
+// StretchDIBits for the one call the program makes: the whole Surface, 1:1, onto
+// the window. The X server reads the pixels where they lie. Through MIT-SHM, the
+// Surface's own pages become a shared segment; without it (no extension, a
+// remote display, a refused attach) an XImage points at the Surface and Xlib
+// writes it to the connection. Either way a round trip follows, so the server
+// has finished reading before the next message can draw.
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/socket.h>
+#include <cstring>
+
+#include "platform/x11/layer.h"
+#include "render/surface.h"
+
+static XImage* Image;
+static XShmSegmentInfo Segment;
+static bool Shared;
+
+constexpr size_t SurfaceBytes = sizeof Surface;
+static_assert(SurfaceBytes % SurfaceAlignment == 0, "the segment covers whole pages");
+
+static bool IsTheSurfaceCall(int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
+                             int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
+                             const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
+  if (xDest != 0 || yDest != 0 || xSrc != 0 || ySrc != 0) return false;
+  if (DestWidth != SurfaceWidth || SrcWidth != SurfaceWidth) return false;
+  if (DestHeight != SurfaceHeight || SrcHeight != SurfaceHeight) return false;
+  // The segment is laid over the Surface's pages, so these bits and no others.
+  if (lpBits != Surface || !lpbmi || iUsage != DIB_RGB_COLORS || rop != SRCCOPY) return false;
+  const BITMAPINFOHEADER& header = lpbmi->bmiHeader;
+  return header.biSize == sizeof(BITMAPINFOHEADER) && header.biWidth == SurfaceWidth &&
+         header.biHeight == -SurfaceHeight && header.biPlanes == 1 &&
+         header.biBitCount == 32 && header.biCompression == BI_RGB;
+}
+
+// A segment id means something only on the server's own machine; over a
+// network the server would attach some other segment of that number, or none.
+static bool ConnectedLocally(Display* display) {
+  sockaddr_storage address;
+  socklen_t length = sizeof address;
+  if (getsockname(ConnectionNumber(display), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return false;
+  return address.ss_family == AF_UNIX;
+}
+
+// Makes the Surface's pages a shared segment with their current contents, and
+// has the server attach it.
+static bool ShareSurface(Display* display) {
+  if (!XShmQueryExtension(display) || !ConnectedLocally(display)) return false;
+  int id = shmget(IPC_PRIVATE, SurfaceBytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* copy = shmat(id, nullptr, 0);
+  // Marked for removal while attached, the segment goes when the last process
+  // using it detaches or ends, however it ends, so it cannot outlive us. Linux
+  // still lets a marked segment be attached, by us below and by the server.
+  shmctl(id, IPC_RMID, nullptr);
+  if (copy == reinterpret_cast<void*>(-1)) return false;
+  memcpy(copy, Surface, SurfaceBytes);  // what was drawn before the first presentation
+  // Linux: SHM_REMAP replaces the pages already mapped at that address, so the
+  // Surface keeps its address and now lies in the segment.
+  bool remapped = shmat(id, Surface, SHM_REMAP) == static_cast<void*>(Surface);
+  shmdt(copy);
+  if (!remapped) return false;
+  Segment.shmid = id;
+  Segment.shmaddr = reinterpret_cast<char*>(Surface);
+  Segment.readOnly = True;
+  int screen = DefaultScreen(display);
+  Image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+                          ZPixmap, Segment.shmaddr, &Segment, SurfaceWidth, SurfaceHeight);
+  if (!Image) return false;
+  BeginErrorTrap();
+  XShmAttach(display, &Segment);
+  int error = EndErrorTrap();
+  if (error == 0 && Image->bytes_per_line == SurfaceWidth * 4) return true;
+  // Refused: the Surface stays in the segment, which is ours alone now, and the
+  // fallback shows it from there.
+  if (error == 0) XShmDetach(display, &Segment);
+  Image->data = nullptr;  // the pixels are the Surface, not Xlib's to free
+  XDestroyImage(Image);
+  Image = nullptr;
+  return false;
+}
+
+static bool PointImageAtSurface(Display* display) {
+  int screen = DefaultScreen(display);
+  Image = XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
+                       ZPixmap, 0, reinterpret_cast<char*>(Surface), SurfaceWidth,
+                       SurfaceHeight, 32, SurfaceWidth * 4);
+  if (!Image) return false;
+  // Surface words lie in memory as x86 stores them; for a server of the other
+  // byte order Xlib swaps them as it writes the request.
+  Image->byte_order = LSBFirst;
+  return true;
+}
+
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
+                         int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
+                         const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
+  if (!IsLiveDC(hdc)) return 0;
+  if (!IsTheSurfaceCall(xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
+                        lpBits, lpbmi, iUsage, rop))
+    return 0;
+  Display* display = CurrentDisplay();
+  if (!Image) {
+    Shared = ShareSurface(display);
+    if (!Shared && !PointImageAtSurface(display)) return 0;
+  }
+  if (Shared) {
+    XShmPutImage(display, LiveWindow(), WindowGC(), Image, 0, 0, 0, 0, SurfaceWidth,
+                 SurfaceHeight, False);
+  } else {
+    XPutImage(display, LiveWindow(), WindowGC(), Image, 0, 0, 0, 0, SurfaceWidth, SurfaceHeight);
+  }
+  // The server reads the pixels while it handles the request; once it has
+  // answered the round trip it has read them all, so the next message may draw.
+  XSync(display, False);
+  return SurfaceHeight;
+}

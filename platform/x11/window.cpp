@@ -1,0 +1,216 @@
+// The window class and the one window: creation with the window manager hints
+// of a fixed, unmaximisable window at the screen's corner, showing, the device
+// context, destruction and the default processing of messages. As on Win32, the
+// window procedure is called from inside creation, showing and destruction.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <cstring>
+#include <ctime>
+
+#include "platform/x11/layer.h"
+
+static char ClassName[256];
+static WNDPROC ClassProcedure;
+static Window MainWindow;  // 0 when there is no live window
+static GC MainGC;
+static int ClientWidth;
+static int ClientHeight;
+static bool Shown;
+static bool DCTaken;
+static char DCToken;  // the device context stands for the window's drawing target
+static char IconToken;
+static char CursorToken;
+
+constexpr ATOM ClassAtom = 0xC000;  // Win32 gives registered classes atoms from 0xC000 up
+constexpr int MapWaitMilliseconds = 5000;
+
+static HWND HandleOf(Window window) {
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
+}
+
+Window LiveWindow() { return MainWindow; }
+
+bool IsLiveWindow(HWND hWnd) { return MainWindow != 0 && hWnd == HandleOf(MainWindow); }
+
+bool IsLiveDC(HDC hdc) {
+  return MainWindow != 0 && DCTaken && hdc == reinterpret_cast<HDC>(&DCToken);
+}
+
+GC WindowGC() { return MainGC; }
+
+bool InsideClientArea(int x, int y) {
+  return x >= 0 && y >= 0 && x < ClientWidth && y < ClientHeight;
+}
+
+LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsLiveWindow(hWnd)) return 0;
+  return ClassProcedure(hWnd, message, wParam, lParam);
+}
+
+HICON WINAPI LoadIconA(HINSTANCE, LPCSTR) { return reinterpret_cast<HICON>(&IconToken); }
+
+HCURSOR WINAPI LoadCursorA(HINSTANCE, LPCSTR) {
+  return reinterpret_cast<HCURSOR>(&CursorToken);
+}
+
+// The window manager draws its frame outside the window we create, so the
+// client area is the whole window and there is nothing to add.
+BOOL WINAPI AdjustWindowRect(RECT* lpRect, DWORD, BOOL) { return lpRect != nullptr; }
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
+  if (!lpWndClass || !lpWndClass->lpfnWndProc || !lpWndClass->lpszClassName) return 0;
+  if (ClassProcedure) return 0;  // one class, registered once, as the program needs
+  size_t length = strlen(lpWndClass->lpszClassName);
+  if (length == 0 || length >= sizeof ClassName) return 0;
+  memcpy(ClassName, lpWndClass->lpszClassName, length + 1);
+  ClassProcedure = lpWndClass->lpfnWndProc;
+  return ClassAtom;
+}
+
+// Asks the window manager for the outer corner at (x, y), a size that cannot
+// change, and a frame without a maximise button or sizing handles.
+static void AskForFixedPlace(Display* display, Window window, int x, int y) {
+  XSizeHints size = {};
+  size.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+  size.x = x;
+  size.y = y;
+  size.width = size.min_width = size.max_width = ClientWidth;
+  size.height = size.min_height = size.max_height = ClientHeight;
+  size.win_gravity = NorthWestGravity;  // ICCCM: the position is the frame's outer corner
+  XSetWMNormalHints(display, window, &size);
+
+  // The Motif hints most window managers read: functions and decorations
+  // without resize and maximise.
+  enum : unsigned long {
+    FunctionsGiven = 1, DecorationsGiven = 2,
+    MoveFunction = 4, MinimiseFunction = 8, CloseFunction = 32,
+    BorderDecoration = 2, TitleDecoration = 8, MenuDecoration = 16, MinimiseDecoration = 32,
+  };
+  unsigned long motif[5] = {FunctionsGiven | DecorationsGiven,
+                            MoveFunction | MinimiseFunction | CloseFunction,
+                            BorderDecoration | TitleDecoration | MenuDecoration | MinimiseDecoration,
+                            0, 0};
+  Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(motif), 5);
+}
+
+static void NameWindow(Display* display, Window window, const char* title) {
+  XStoreName(display, window, title);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title), static_cast<int>(strlen(title)));
+  XClassHint classHint;
+  classHint.res_name = ClassName;
+  classHint.res_class = ClassName;
+  XSetClassHint(display, window, &classHint);
+  XWMHints wmHints = {};
+  wmHints.flags = InputHint | StateHint;
+  wmHints.input = True;
+  wmHints.initial_state = NormalState;
+  XSetWMHints(display, window, &wmHints);
+  Atom deleteWindow = DeleteWindowAtom();
+  XSetWMProtocols(display, window, &deleteWindow, 1);
+}
+
+HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD, int X,
+                            int Y, int nWidth, int nHeight, HWND, HMENU, HINSTANCE, LPVOID) {
+  if (!ClassProcedure || !lpClassName || strcmp(lpClassName, ClassName) != 0) return nullptr;
+  if (MainWindow != 0) return nullptr;  // the program has one window
+  if (nWidth <= 0 || nHeight <= 0 || nWidth > 32767 || nHeight > 32767) return nullptr;
+  Display* display = OpenDisplay();
+  if (!display) return nullptr;
+  // The connection stays open on a display we cannot draw on, so that the
+  // start-up error box can still be shown there.
+  if (!DisplayShowsSurfacePixels()) return nullptr;
+
+  int screen = DefaultScreen(display);
+  ClientWidth = nWidth;
+  ClientHeight = nHeight;
+  XSetWindowAttributes attributes = {};
+  // No background: every pass paints the whole window, and a server-side clear
+  // on exposure would only flash black in between.
+  attributes.background_pixmap = None;
+  attributes.event_mask = ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask;
+  Window window = XCreateWindow(display, RootWindow(display, screen), X, Y,
+                                static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight),
+                                0, DefaultDepth(display, screen), InputOutput,
+                                DefaultVisual(display, screen), CWBackPixmap | CWEventMask,
+                                &attributes);
+  AskForFixedPlace(display, window, X, Y);
+  NameWindow(display, window, lpWindowName ? lpWindowName : "");
+  XGCValues values = {};
+  values.graphics_exposures = False;
+  MainGC = XCreateGC(display, window, GCGraphicsExposures, &values);
+  MainWindow = window;
+  Shown = false;
+  DCTaken = false;
+
+  HWND handle = HandleOf(window);
+  // Our subset has no CREATESTRUCT; the program's procedure does not read it.
+  ClassProcedure(handle, WM_CREATE, 0, 0);
+  return handle;
+}
+
+HDC WINAPI GetDC(HWND hWnd) {
+  if (!IsLiveWindow(hWnd)) return nullptr;
+  DCTaken = true;
+  return reinterpret_cast<HDC>(&DCToken);
+}
+
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
+  if (!IsLiveWindow(hWnd) || !IsLiveDC(hDC)) return 0;
+  DCTaken = false;
+  return 1;
+}
+
+static int MillisecondsSince(const timespec& start) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
+}
+
+// Whatever is drawn before the server has mapped the window is lost, so wait
+// for the map, though never for long: a window manager may hold it back.
+static void WaitUntilMapped(Display* display, Window window) {
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  XEvent event;
+  while (!XCheckTypedWindowEvent(display, window, MapNotify, &event)) {
+    int left = MapWaitMilliseconds - MillisecondsSince(start);
+    if (left <= 0) return;
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, left);
+  }
+}
+
+// The program only ever shows its window, so every command shows it.
+BOOL WINAPI ShowWindow(HWND hWnd, int) {
+  if (!IsLiveWindow(hWnd)) return FALSE;
+  if (Shown) return TRUE;  // the result is whether it was visible before
+  Display* display = CurrentDisplay();
+  XMapWindow(display, MainWindow);
+  WaitUntilMapped(display, MainWindow);
+  Shown = true;
+  SendToWindow(hWnd, WM_SHOWWINDOW, TRUE, 0);
+  return FALSE;
+}
+
+BOOL WINAPI DestroyWindow(HWND hWnd) {
+  if (!IsLiveWindow(hWnd)) return FALSE;
+  Display* display = CurrentDisplay();
+  Window window = MainWindow;
+  MainWindow = 0;  // gone from here on, so that WM_DESTROY cannot destroy it twice
+  DCTaken = false;
+  XFreeGC(display, MainGC);
+  XDestroyWindow(display, window);
+  XFlush(display);
+  ClassProcedure(hWnd, WM_DESTROY, 0, 0);
+  return TRUE;
+}
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM) {
+  if (Msg == WM_CLOSE) DestroyWindow(hWnd);
+  return 0;
+}

@@ -1,0 +1,15 @@
+# Without a display (none named, or one that does not answer) the window is
+# not created, the error box only prints and returns at once, and the quit
+# message still comes back through the queue.
+. "$(dirname "$0")/lib.sh"
+for display in "" ":65000"; do
+  code=0
+  if [ -z "$display" ]; then
+    env -u DISPLAY timeout 10 "$PROBE" no-display >"$WORK/probe.out" 2>"$WORK/probe.err" || code=$?
+  else
+    DISPLAY=$display timeout 10 "$PROBE" no-display >"$WORK/probe.out" 2>"$WORK/probe.err" || code=$?
+  fi
+  [ "$code" = 0 ] || fail "DISPLAY=\"$display\": ended with $code"
+  expect_output "$HERE/expected/no-display.txt"
+  expect_errors "bezier: Startup failed."
+done

@@ -1,0 +1,413 @@
+// x11-probe: drives the X11 layer directly, the way the program does, so that
+// the scripts beside it can check what a virtual display shows and which
+// messages arrive. One mode per command line:
+//   messages          window, frame loop, every message the procedure gets printed
+//   quit-order GO     as messages, but posts the quit message once GO exists
+//   present PPM       known pattern presented; PPM gets the expected picture
+//   startup           window creation only; on failure the start-up error box
+//   no-display        creation without a display, then the quit message alone
+//   close TITLE       sends the window manager's close request to TITLE
+//   clicks TITLE N    sends N left clicks at distinct places to TITLE at once
+//   measure N         times N presentations (a figure, not a test)
+#include <X11/Xlib.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win32.h"
+#include "render/surface.h"
+
+static const char ClassName[] = "Bezier";
+static const char Title[] = "Bezier curves  sse2";
+static HWND MainWindow;
+static HDC WindowDC;
+static MSG Message;
+static int ProcedureDepth;
+static bool Dispatching;
+
+static const char* NameOf(UINT message) {
+  switch (message) {
+    case WM_CREATE: return "WM_CREATE";
+    case WM_DESTROY: return "WM_DESTROY";
+    case WM_CLOSE: return "WM_CLOSE";
+    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
+    case WM_KEYDOWN: return "WM_KEYDOWN";
+    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
+    case WM_LBUTTONUP: return "WM_LBUTTONUP";
+    default: return nullptr;
+  }
+}
+
+// Prints each message as it arrives: "dispatched" when DispatchMessageA brought
+// it, "sent" when the layer called the procedure from inside another call.
+static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  ++ProcedureDepth;
+  const char* origin = Dispatching && ProcedureDepth == 1 ? "dispatched" : "sent";
+  const char* name = NameOf(message);
+  if (name) {
+    printf("%s %s wParam=0x%lx lParam=0x%08lx\n", origin, name, static_cast<unsigned long>(wParam),
+           static_cast<unsigned long>(lParam));
+  } else {
+    printf("%s 0x%04x wParam=0x%lx lParam=0x%08lx\n", origin, message,
+           static_cast<unsigned long>(wParam), static_cast<unsigned long>(lParam));
+  }
+  fflush(stdout);
+  if (hwnd != MainWindow && MainWindow != nullptr) printf("wrong window handle\n");
+  LRESULT result = 0;
+  if ((message == WM_KEYDOWN && wParam == VK_ESCAPE) || message == WM_DESTROY) {
+    PostQuitMessage(0);
+  } else if (!(message == WM_KEYDOWN && wParam == VK_UP)) {
+    result = DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+  --ProcedureDepth;
+  return result;
+}
+
+static WNDCLASSA WindowClass = {0, RecordingProc, 0, 0, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, ClassName};
+
+static bool CreateMainWindow() {
+  WindowClass.hInstance = GetModuleHandleA(nullptr);
+  WindowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  WindowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  FillSurfaceHeader();
+  RECT frame = {0, 0, SurfaceWidth, SurfaceHeight};
+  AdjustWindowRect(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE);
+  if (RegisterClassA(&WindowClass) == 0) {
+    printf("RegisterClassA failed\n");
+    return false;
+  }
+  MainWindow = CreateWindowExA(0, ClassName, Title, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                               nullptr, nullptr, nullptr);
+  printf("CreateWindowExA %s\n", MainWindow ? "window" : "null");
+  fflush(stdout);
+  if (!MainWindow) return false;
+  WindowDC = GetDC(MainWindow);
+  printf("GetDC %s\n", WindowDC ? "dc" : "null");
+  printf("ShowWindow %d\n", ShowWindow(MainWindow, SW_SHOW));
+  fflush(stdout);
+  return WindowDC != nullptr;
+}
+
+static int Present() {
+  return StretchDIBits(WindowDC, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth,
+                       SurfaceHeight, Surface, reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader),
+                       DIB_RGB_COLORS, SRCCOPY);
+}
+
+// The program's frame loop: present, pause, at most one message per pass.
+static void RunFrameLoop() {
+  for (;;) {
+    Present();
+    Sleep(2);
+    if (!PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE)) continue;
+    if (!GetMessageA(&Message, nullptr, 0, 0)) break;
+    TranslateMessage(&Message);
+    Dispatching = true;
+    DispatchMessageA(&Message);
+    Dispatching = false;
+  }
+  printf("quit wParam=%lu\n", static_cast<unsigned long>(Message.wParam));
+  fflush(stdout);
+}
+
+// The program's shutdown, with the results it ignores printed.
+[[noreturn]] static void ShutDown() {
+  int released = ReleaseDC(MainWindow, WindowDC);
+  BOOL destroyed = DestroyWindow(MainWindow);
+  int presented = Present();
+  printf("ReleaseDC=%d DestroyWindow=%d StretchDIBits=%d\n", released, destroyed, presented);
+  printf("DestroyWindow again=%d\n", DestroyWindow(MainWindow));
+  fflush(stdout);
+  ExitProcess(0);
+}
+
+// Pixel words with every colour bit in play and bits 24-31 set too, which the
+// screen must not show.
+static uint32_t PatternAt(uint32_t x, uint32_t y) {
+  uint32_t h = x * 2654435761u ^ (y + 0x9E37u) * 40503u;
+  return h ^ (h >> 13) ^ (x << 16) ^ (y << 3);
+}
+
+static void FillPatternRows(int first, int end) {
+  for (int y = first; y < end; ++y)
+    for (int x = 0; x < SurfaceWidth; ++x) Surface[y * SurfaceWidth + x] = PatternAt(x, y);
+}
+
+static bool PatternRowsIntact(int first, int end) {
+  for (int y = first; y < end; ++y)
+    for (int x = 0; x < SurfaceWidth; ++x)
+      if (Surface[y * SurfaceWidth + x] != PatternAt(x, y)) return false;
+  return true;
+}
+
+// The expected picture, from the pattern itself rather than from the Surface.
+static bool WriteExpectedPicture(const char* path) {
+  FILE* file = fopen(path, "wb");
+  if (!file) return false;
+  fprintf(file, "P6\n%d %d\n255\n", SurfaceWidth, SurfaceHeight);
+  static unsigned char row[SurfaceWidth * 3];
+  for (int y = 0; y < SurfaceHeight; ++y) {
+    for (int x = 0; x < SurfaceWidth; ++x) {
+      uint32_t pixel = PatternAt(x, y);
+      row[x * 3] = static_cast<unsigned char>(pixel >> 16);
+      row[x * 3 + 1] = static_cast<unsigned char>(pixel >> 8);
+      row[x * 3 + 2] = static_cast<unsigned char>(pixel);
+    }
+    fwrite(row, 1, sizeof row, file);
+  }
+  return fclose(file) == 0;
+}
+
+// The System V segment this process created: marked for removal ("removed")
+// or still kept ("kept"), and how many processes have it attached (the server
+// too, once it has accepted it); or no segment ("none").
+static void PrintOwnSegment() {
+  FILE* segments = fopen("/proc/sysvipc/shm", "r");
+  if (!segments) return;
+  bool found = false;
+  char line[512];
+  while (fgets(line, sizeof line, segments)) {
+    long key, id, creator, lastUser, attached;
+    unsigned long permissions, size;
+    if (sscanf(line, "%ld %ld %lo %lu %ld %ld %ld", &key, &id, &permissions, &size, &creator,
+               &lastUser, &attached) != 7 || creator != getpid())
+      continue;
+    found = true;
+    printf(" segment=%s attached=%ld", permissions & 01000 ? "removed" : "kept", attached);  // SHM_DEST
+  }
+  if (!found) printf(" segment=none");
+  fclose(segments);
+}
+
+// How the Surface's pages are mapped now: a System V segment ("shared-" and
+// the segment's state) or the process's own memory ("plain-").
+static void PrintSurfaceMapping() {
+  FILE* maps = fopen("/proc/self/maps", "r");
+  if (!maps) return;
+  const char* kind = "plain";
+  char line[512];
+  uintptr_t surface = reinterpret_cast<uintptr_t>(Surface);
+  while (fgets(line, sizeof line, maps)) {
+    unsigned long start = 0, end = 0;
+    if (sscanf(line, "%lx-%lx", &start, &end) != 2) continue;
+    if (surface < start || surface >= end) continue;
+    kind = strstr(line, "/SYSV") ? "shared" : "plain";
+    if (surface + sizeof Surface > end) kind = "split";
+  }
+  fclose(maps);
+  printf("mapping=%s", kind);
+  PrintOwnSegment();
+  printf("\n");
+}
+
+// Every call but the program's own is refused: other places, sizes, bits,
+// headers, colour use, raster operation or device context.
+static void PrintRefusedCalls() {
+  struct Call {
+    int xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight;
+    const void* bits;
+    LONG height;
+    WORD bitCount;
+    DWORD compression;
+    UINT usage;
+    DWORD rop;
+    bool otherDC;
+  };
+  const int W = SurfaceWidth, H = SurfaceHeight;
+  const Call calls[] = {
+      {1, 0, W, H, 0, 0, W, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 1, W, H, 0, 0, W, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W - 1, H, 0, 0, W, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H - 1, 0, 0, W, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 1, 0, W, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 1, W, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W / 2, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W, H / 2, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W, H, Surface + W, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W, H, nullptr, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W, H, Surface, H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W, H, Surface, -H, 24, BI_RGB, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W, H, Surface, -H, 32, 3, DIB_RGB_COLORS, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W, H, Surface, -H, 32, BI_RGB, 1, SRCCOPY, false},
+      {0, 0, W, H, 0, 0, W, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, 0x00EE0086, false},
+      {0, 0, W, H, 0, 0, W, H, Surface, -H, 32, BI_RGB, DIB_RGB_COLORS, SRCCOPY, true},
+  };
+  int refused = 0;
+  for (const Call& call : calls) {
+    BITMAPINFO info = {};
+    memcpy(&info.bmiHeader, &SurfaceHeader, sizeof info.bmiHeader);
+    info.bmiHeader.biHeight = call.height;
+    info.bmiHeader.biBitCount = call.bitCount;
+    info.bmiHeader.biCompression = call.compression;
+    HDC dc = call.otherDC ? reinterpret_cast<HDC>(&info) : WindowDC;
+    if (StretchDIBits(dc, call.xDest, call.yDest, call.destWidth, call.destHeight, call.xSrc,
+                      call.ySrc, call.srcWidth, call.srcHeight, call.bits, &info, call.usage,
+                      call.rop) == 0)
+      ++refused;
+  }
+  printf("refused %d of %d other calls\n", refused, static_cast<int>(sizeof calls / sizeof calls[0]));
+}
+
+static int PresentPattern(const char* expectedPath) {
+  if (!CreateMainWindow()) return 1;
+  PrintRefusedCalls();
+  // Half drawn before the first presentation, which must carry it over into
+  // whatever memory the presentation then shows from; half drawn after.
+  FillPatternRows(0, SurfaceHeight / 2);
+  printf("StretchDIBits first=%d\n", Present());
+  printf("drawn before intact=%s\n", PatternRowsIntact(0, SurfaceHeight / 2) ? "yes" : "no");
+  FillPatternRows(SurfaceHeight / 2, SurfaceHeight);
+  printf("StretchDIBits second=%d\n", Present());
+  PrintSurfaceMapping();
+  if (!WriteExpectedPicture(expectedPath)) return 1;
+  printf("ready\n");
+  fflush(stdout);
+  RunFrameLoop();
+  ShutDown();
+}
+
+// Waits until the script has queued its input, then peeks one message into the
+// layer's own queue and posts the quit message: both the peeked message and
+// the events still in the X queue must come before it.
+static int QuitAfterQueued(const char* goPath) {
+  if (!CreateMainWindow()) return 1;
+  Present();
+  for (int waited = 0; access(goPath, F_OK) != 0; waited += 10) {
+    if (waited > 20000) return 1;
+    Sleep(10);
+  }
+  BOOL waiting = PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE);
+  printf("peeked %d %s\n", waiting, waiting ? NameOf(Message.message) : "-");
+  PostQuitMessage(5);
+  RunFrameLoop();
+  ShutDown();
+}
+
+static int StartOnly() {
+  bool created = CreateMainWindow();
+  if (!created) printf("MessageBoxA=%d\n", MessageBoxA(nullptr, "Startup failed.", nullptr, MB_ICONERROR | MB_OK));
+  fflush(stdout);
+  ExitProcess(0);
+}
+
+// Without a display the creation fails, and the queue still answers.
+static int NoDisplay() {
+  CreateMainWindow();
+  printf("MessageBoxA=%d\n", MessageBoxA(nullptr, "Startup failed.", nullptr, MB_ICONERROR | MB_OK));
+  printf("PeekMessageA before=%d\n", PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE));
+  PostQuitMessage(3);
+  BOOL peeked = PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE);
+  printf("PeekMessageA=%d message=0x%04x wParam=%lu\n", peeked, Message.message,
+         static_cast<unsigned long>(Message.wParam));
+  Message = MSG{};
+  BOOL got = GetMessageA(&Message, nullptr, 0, 0);
+  printf("GetMessageA=%d message=0x%04x wParam=%lu\n", got, Message.message,
+         static_cast<unsigned long>(Message.wParam));
+  printf("PeekMessageA after=%d\n", PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE));
+  printf("StretchDIBits=%d ReleaseDC=%d DestroyWindow=%d\n", Present(),
+         ReleaseDC(MainWindow, WindowDC), DestroyWindow(MainWindow));
+  fflush(stdout);
+  ExitProcess(0);
+}
+
+static Window FindByName(Display* display, Window parent, const char* name) {
+  Window root, grandparent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &grandparent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    char* windowName = nullptr;
+    if (XFetchName(display, children[i], &windowName) && windowName) {
+      if (strcmp(windowName, name) == 0) found = children[i];
+      XFree(windowName);
+    }
+    if (!found) found = FindByName(display, children[i], name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// What a window manager sends when the user closes a window.
+static int SendCloseRequest(const char* title) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 1;
+  Window window = FindByName(display, DefaultRootWindow(display), title);
+  if (!window) return 1;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+  return 0;
+}
+
+static void SendButton(Display* display, Window window, int type, int x, int y) {
+  XEvent event = {};
+  event.xbutton.type = type;
+  event.xbutton.window = window;
+  event.xbutton.root = DefaultRootWindow(display);
+  event.xbutton.time = CurrentTime;
+  event.xbutton.x = event.xbutton.x_root = x;
+  event.xbutton.y = event.xbutton.y_root = y;
+  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+  event.xbutton.button = Button1;
+  event.xbutton.same_screen = True;
+  XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+             &event);
+}
+
+// A burst no input device could make: every click at its own place, all of
+// them queued for the window before its loop can take the first.
+static int SendClicks(const char* title, int count) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 1;
+  Window window = FindByName(display, DefaultRootWindow(display), title);
+  if (!window) return 1;
+  for (int i = 0; i < count; ++i) {
+    int x = (i * 37) % SurfaceWidth;
+    int y = (i * 91) % SurfaceHeight;
+    SendButton(display, window, ButtonPress, x, y);
+    SendButton(display, window, ButtonRelease, x, y);
+  }
+  XCloseDisplay(display);  // with a round trip: all of them are queued now
+  return 0;
+}
+
+static int MeasurePresentation(int count) {
+  if (!CreateMainWindow()) return 1;
+  FillPatternRows(0, SurfaceHeight);
+  Present();  // the first call sets the presentation up
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) Present();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  PrintSurfaceMapping();
+  printf("calls=%d per-call-us=%.1f\n", count, seconds * 1e6 / count);
+  fflush(stdout);
+  ShutDown();
+}
+
+int main(int argc, char** argv) {
+  const char* mode = argc > 1 ? argv[1] : "";
+  if (strcmp(mode, "messages") == 0) {
+    if (!CreateMainWindow()) return 1;
+    RunFrameLoop();
+    ShutDown();
+  }
+  if (strcmp(mode, "quit-order") == 0 && argc > 2) return QuitAfterQueued(argv[2]);
+  if (strcmp(mode, "present") == 0 && argc > 2) return PresentPattern(argv[2]);
+  if (strcmp(mode, "startup") == 0) return StartOnly();
+  if (strcmp(mode, "no-display") == 0) return NoDisplay();
+  if (strcmp(mode, "close") == 0 && argc > 2) return SendCloseRequest(argv[2]);
+  if (strcmp(mode, "clicks") == 0 && argc > 3) return SendClicks(argv[2], atoi(argv[3]));
+  if (strcmp(mode, "measure") == 0 && argc > 2) return MeasurePresentation(atoi(argv[2]));
+  fprintf(stderr, "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|close TITLE|clicks TITLE N|measure N\n");
+  return 2;
+}
