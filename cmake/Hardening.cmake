@@ -1,16 +1,46 @@
-# Hardening of every binary. Native: stack protector, fortified libc calls,
-# stack clash protection, PIE and full RELRO with a non-executable stack.
-# Windows: stack protector (static libssp comes with -static), with ASLR and
-# DEP, which Debian's mingw binutils turn on by default, asked for explicitly.
+# Hardening of every binary; tests/hardening checks that the built executables
+# carry it.
+#
+# Native: Debian's default compiler hardening (stack protector, stack clash
+# protection, control-flow protection on x86, format-string warnings), fortified
+# libc calls when optimising, PIE, full RELRO and a non-executable stack.
+#
+# Windows: stack protector, whose runtime comes from GCC's libssp, linked in
+# statically by -fstack-protector-strong together with -static; the same libssp
+# provides the __*_chk functions that mingw-w64's fortified string.h and stdio.h
+# call, so _FORTIFY_SOURCE works there too. mingw-w64 knows levels 1 and 2 only
+# (3 acts as 2), so we ask for 2. ASLR and DEP (dynamic base, NX compatible) are
+# on by default in Debian's mingw binutils; we ask for them anyway so a different
+# linker cannot drop them silently. --high-entropy-va is 64-bit only: the i686
+# linker refuses it.
+#
+# Sanitizer builds leave out _FORTIFY_SOURCE: the fortified __*_chk entry points
+# are not intercepted by AddressSanitizer, so fortification would hide the very
+# accesses it is there to check.
+set(_bezier_fortify "")
+if(NOT BEZIER_SANITIZE)
+  if(WIN32)
+    set(_bezier_fortify -D_FORTIFY_SOURCE=2)
+  else()
+    set(_bezier_fortify -D_FORTIFY_SOURCE=3)
+  endif()
+  # Fortification needs optimisation; a Debug build would only warn about it.
+  # -U first: some compilers predefine the macro and would warn about a redefinition.
+  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
+                      $<$<NOT:$<CONFIG:Debug>>:${_bezier_fortify}>)
+endif()
+
+add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+
 if(WIN32)
-  add_compile_options(-fstack-protector-strong)
   add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat)
 else()
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   include(CheckPIESupported)
   check_pie_supported()
-  add_compile_options(-fstack-protector-strong -fstack-clash-protection)
-  # Fortification needs optimisation; the sanitizer build keeps its own.
-  add_compile_options($<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE> $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=3>)
+  add_compile_options(-fstack-clash-protection)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+    add_compile_options(-fcf-protection)
+  endif()
   add_link_options(-Wl,-z,relro,-z,now,-z,noexecstack)
 endif()

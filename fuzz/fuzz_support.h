@@ -1,0 +1,82 @@
+// Helpers shared by the fuzz targets: reading the fuzzer's bytes as numbers,
+// looking at Surface quickly, and stopping with a message the crash log keeps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "render/surface.h"
+
+// Reads little-endian numbers from the input; past its end every read gives 0,
+// so every input, however short, is a valid one.
+struct ByteReader {
+  const uint8_t* data;
+  size_t size;
+  size_t offset = 0;
+
+  bool AtEnd() const { return offset >= size; }
+  uint8_t Take8() { return offset < size ? data[offset++] : 0; }
+  uint32_t Take32() {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t(Take8()) << (8 * i);
+    return value;
+  }
+};
+
+// libFuzzer keeps the input that made the process abort; the message says why.
+#define FUZZ_CHECK(condition, ...)                              \
+  do {                                                          \
+    if (!(condition)) {                                         \
+      std::fprintf(stderr, "%s:%d: check failed: %s: ", __FILE__, __LINE__, #condition); \
+      std::fprintf(stderr, __VA_ARGS__);                        \
+      std::fprintf(stderr, "\n");                               \
+      std::abort();                                             \
+    }                                                           \
+  } while (0)
+
+// The checks below look at millions of pixels per input; tracing their
+// comparisons for the fuzzer's guidance made it ten times slower and told it
+// nothing about the code under test, so they are left uninstrumented.
+#define FUZZ_UNTRACED __attribute__((no_sanitize("coverage")))
+
+// Surface is looked at in blocks of 1024 pixels (one 4 KiB page), compared with
+// a block of zeros by memcmp: the fuzzers spend most of their time finding the
+// few pages a drawing touched, and memcmp does that far faster than a loop.
+constexpr int32_t BlockPixels = 1024;
+constexpr int32_t BlockCount = SurfacePixelCount / BlockPixels;
+static_assert(SurfacePixelCount % BlockPixels == 0, "Surface is a whole number of blocks");
+
+FUZZ_UNTRACED inline bool PixelsAreZero(const uint32_t* first, int32_t count) {
+  static const uint32_t Zeros[BlockPixels] = {};
+  while (count > 0) {
+    const int32_t chunk = count < BlockPixels ? count : BlockPixels;
+    if (std::memcmp(first, Zeros, size_t(chunk) * sizeof(uint32_t)) != 0) return false;
+    first += chunk;
+    count -= chunk;
+  }
+  return true;
+}
+
+FUZZ_UNTRACED inline bool BlockIsZero(int32_t block) {
+  return PixelsAreZero(&Surface[block * BlockPixels], BlockPixels);
+}
+
+// False once a check has looked at every block and cleared what it found, so the
+// next input can start without a second pass over the whole surface.
+inline bool SurfaceMayBeDirty = true;
+
+// Back to the all-black start, touching only the blocks that were written.
+FUZZ_UNTRACED inline void ClearSurface() {
+  if (!SurfaceMayBeDirty) return;
+  for (int32_t block = 0; block < BlockCount; ++block) {
+    if (!BlockIsZero(block)) std::memset(&Surface[block * BlockPixels], 0, BlockPixels * sizeof(uint32_t));
+  }
+  SurfaceMayBeDirty = false;
+}
+
+// Called before anything draws, so that a check that stops half-way (which only
+// an abort does) cannot leave a false "clean".
+inline void SurfaceWillBeWritten() { SurfaceMayBeDirty = true; }
