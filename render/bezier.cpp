@@ -1,7 +1,8 @@
 // The curve sampler. Every product and sum is one SSE operation rounded on its
 // own (the build passes -ffp-contract=off so nothing is fused), the parameter
-// advances by one vector addition per pass, and samples become pixels by the
-// processor's round-to-nearest-even conversion, never by a truncating cast.
+// advances by one vector addition per pass, and the four samples of a pass become
+// pixels together, by the processor's round-to-nearest-even conversion, never by
+// a truncating cast.
 #include "render/bezier.h"
 
 #include <emmintrin.h>
@@ -19,6 +20,11 @@ alignas(16) static const float Ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 alignas(16) static const float Threes[4] = {3.0f, 3.0f, 3.0f, 3.0f};
 alignas(16) static const float Fours[4] = {4.0f, 4.0f, 4.0f, 4.0f};
 alignas(16) static const float LaneMultipliers[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+// 16-bit pairs (1, SurfaceWidth): against a lane holding (row << 16) | column, one
+// multiply-add of pairs gives column + row * SurfaceWidth in 32 bits.
+alignas(16) static const int16_t IndexWeights[8] = {1, SurfaceWidth, 1, SurfaceWidth,
+                                                    1, SurfaceWidth, 1, SurfaceWidth};
+static_assert(SurfaceWidth < 32768 && SurfaceHeight < 32768, "rows and columns fit signed 16 bits");
 
 // Working values, rebuilt by every call before they are read.
 static float CurveStep;
@@ -59,10 +65,20 @@ static inline void EvaluatePoints4() {
   _mm_store_ps(SampleY, WeighCoordinate(p.P0.y, p.P1.y, p.P2.y, p.P3.y));
 }
 
-static inline void PutCurvePixel(float x, float y) {
-  const int32_t column = _mm_cvtss_si32(_mm_set_ss(x));  // nearest, ties to even
-  const int32_t row = _mm_cvtss_si32(_mm_set_ss(y));
-  Surface[row * SurfaceWidth + column] = CurveColour;
+// Writes the four pixels of the pass, lane 0 first, so the samples land in order.
+// The four conversions round to nearest, ties to even, like the one-lane form.
+static inline void PutCurvePixel() {
+  const __m128i column = _mm_cvtps_epi32(_mm_load_ps(SampleX));
+  const __m128i row = _mm_cvtps_epi32(_mm_load_ps(SampleY));
+  // SSE2 has no 32-bit lane multiply; inside the surface both halves are small
+  // non-negative numbers, so the 16-bit multiply-add is exact.
+  const __m128i weights = _mm_load_si128(reinterpret_cast<const __m128i*>(IndexWeights));
+  const __m128i index = _mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(row, 16), column), weights);
+  // The shuffles 0x55, 0xAA and 0xFF bring lanes 1, 2 and 3 down to lane 0.
+  Surface[uint32_t(_mm_cvtsi128_si32(index))] = CurveColour;
+  Surface[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0x55)))] = CurveColour;
+  Surface[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xAA)))] = CurveColour;
+  Surface[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF)))] = CurveColour;
 }
 
 static bool InsideSurface(const ControlPoint& point) {
@@ -87,9 +103,7 @@ void DrawCurve() {
   for (int pass = SampleCount >> 2; pass > 0; --pass) {
     ComputeBasis4();
     EvaluatePoints4();
-    for (int lane = 0; lane < 4; ++lane) {
-      PutCurvePixel(SampleX[lane], SampleY[lane]);
-    }
+    PutCurvePixel();
     _mm_store_ps(ParamVector, _mm_add_ps(_mm_load_ps(ParamVector), _mm_load_ps(StepVector)));
   }
 }

@@ -21,6 +21,8 @@ extern ControlPointSet ControlPoints;
 
 constexpr int16_t SampleCount = 1600;  // a multiple of four: 400 passes
 
-// Plots the samples t = k / 1600, k = 1..1600, in CurveColour. Draws nothing when
+// Plots 1600 samples in CurveColour, t advancing from 1/1600 in steps of 1/1600
+// (each step a rounded single addition, so t drifts just below k/1600 and never
+// reaches 0 or 1). Draws nothing when
 // a control point lies outside the surface: inside it, every sample does too.
 void DrawCurve();

@@ -11,7 +11,7 @@ packages=(
   wine wine32:i386
   xvfb xauth xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
-  valgrind strace binutils
+  valgrind strace binutils linux-perf util-linux
 )
 
 missing=()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Instructions per curve, counted by callgrind: unlike a timing, the count is the
+# same on a loaded machine as on an idle one. Runs an already built bezier-bench
+# (it builds nothing) with a fixed workload of N calls of DrawCurve and N of the
+# one-sample-at-a-time curve, and prints the instructions of one call of each,
+# inlined helpers included, and per pass of four samples (400 passes per call).
+#
+#   bench/curve-instructions.sh [path/to/bezier-bench] [calls]
+#   defaults: build/native/bezier-bench, 100 calls
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+bench=${1:-$here/build/native/bezier-bench}
+calls=${2:-100}
+passes=400
+
+[ -x "$bench" ] || { echo "curve-instructions: no $bench; build the bezier-bench target first" >&2; exit 1; }
+command -v valgrind >/dev/null || { echo "curve-instructions: valgrind is not installed" >&2; exit 1; }
+
+# Both curves must draw the same pixels, or the comparison means nothing.
+"$bench" --check-only
+
+out=$(mktemp "${TMPDIR:-/tmp}/curve-callgrind.XXXXXX")
+trap 'rm -f "$out"' EXIT
+valgrind --tool=callgrind --callgrind-out-file="$out" --compress-strings=no --compress-pos=no \
+  "$bench" --curve-calls="$calls" >/dev/null 2>&1
+
+# In the uncompressed output each call site is "cfn=NAME", "calls=COUNT LINE",
+# then "LINE INCLUSIVE-COST" (instructions of the callee and everything it calls).
+awk -v passes="$passes" '
+  /^cfn=/ { name = substr($0, 5); next }
+  /^calls=/ { split(substr($0, 7), c, " "); count = c[1]; want = 1; next }
+  want { want = 0
+         if (name == "DrawCurve()" || name == "DrawCurveScalar()") { n[name] += count; ir[name] += $2 } }
+  END {
+    if (!n["DrawCurve()"] || !n["DrawCurveScalar()"]) { print "curve-instructions: no calls found" > "/dev/stderr"; exit 1 }
+    for (k = 0; k < 2; ++k) {
+      f = k ? "DrawCurveScalar()" : "DrawCurve()"
+      label = k ? "scalar curve" : "DrawCurve (SSE)"
+      per = ir[f] / n[f]
+      printf "%-16s %8.0f instructions per call  %6.1f per pass of four samples  (%d calls)\n", label, per, per / passes, n[f]
+      v[k] = per
+    }
+    printf "scalar / SSE     %8.2f x the instructions\n", v[1] / v[0]
+  }' "$out"
