@@ -1,0 +1,515 @@
+// bezier-replay's interface: the images it writes (decoded by libpng and by a
+// plain chunk walk) against the editor run in this process on the same events,
+// its inputs (file, stdin, comments, line ends, large files) and its failures:
+// exit code 2, one message naming the line, and no output file left behind.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "render/surface.h"
+#include "tests/core/core_fixture.h"
+#include "tools/png_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Event {
+  bool press;
+  uint32_t x, y;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes ReadBytes(const fs::path& path) {
+  const std::string text = ReadText(path);
+  return Bytes(text.begin(), text.end());
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The surface as RGB bytes, top row first, after the editor has handled events.
+Bytes ExpectedImage(const std::vector<Event>& events) {
+  ResetCoreState();
+  for (const Event& e : events) {
+    const uint32_t position = e.y << 16 | e.x;
+    e.press ? OnButtonDown(position) : OnButtonUp(position);
+  }
+  Bytes rgb;
+  rgb.reserve(3 * SurfacePixelCount);
+  for (int i = 0; i < SurfacePixelCount; ++i) {
+    rgb.push_back(uint8_t(Surface[i] >> 16));
+    rgb.push_back(uint8_t(Surface[i] >> 8));
+    rgb.push_back(uint8_t(Surface[i]));
+  }
+  return rgb;
+}
+
+// The events of a committed file, read here with the plainest parsing there is.
+std::vector<Event> ReadEvents(const fs::path& path) {
+  std::istringstream in(ReadText(path));
+  std::vector<Event> events;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
+    Event e;
+    if (!(words >> word) || word[0] == '#') continue;
+    EXPECT_TRUE(word == "down" || word == "up") << line;
+    words >> e.x >> e.y;
+    e.press = word == "down";
+    events.push_back(e);
+  }
+  return events;
+}
+
+::testing::AssertionResult ImagesEqual(const Bytes& actual, const Bytes& expected) {
+  if (actual.size() != expected.size()) {
+    return ::testing::AssertionFailure() << actual.size() << " bytes of RGB, expected " << expected.size();
+  }
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    if (actual[i] != expected[i]) {
+      const std::size_t pixel = i / 3;
+      return ::testing::AssertionFailure()
+             << "pixel (" << pixel % SurfaceWidth << "," << pixel / SurfaceWidth << ") channel "
+             << i % 3 << " is " << int(actual[i]) << ", expected " << int(expected[i]);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+Bytes DecodePpm(const Bytes& file) {
+  static const std::string Header = "P6\n1280 1024\n255\n";
+  EXPECT_GE(file.size(), Header.size());
+  if (file.size() < Header.size()) return {};
+  EXPECT_EQ(std::string(file.begin(), file.begin() + Header.size()), Header);
+  return Bytes(file.begin() + Header.size(), file.end());
+}
+
+// libpng's reading of the file, as RGB.
+Bytes DecodePngWithLibpng(const fs::path& path) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.string().c_str())) {
+    ADD_FAILURE() << "libpng cannot read " << path << ": " << image.message;
+    return {};
+  }
+  EXPECT_EQ(image.width, 1280u);
+  EXPECT_EQ(image.height, 1024u);
+  image.format = PNG_FORMAT_RGB;
+  Bytes rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    ADD_FAILURE() << "libpng cannot decode " << path << ": " << image.message;
+    return {};
+  }
+  return rgb;
+}
+
+uint32_t BigEndian32(const unsigned char* at) {
+  return uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3];
+}
+
+// The file's own structure: signature, IHDR for 8-bit RGB without interlace,
+// IDATs, an empty IEND, every CRC right, and rows all of filter type 0. Returns
+// the rows' RGB bytes.
+Bytes DecodePngChunks(const Bytes& file) {
+  static const unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (file.size() < 8 || !std::equal(Signature, Signature + 8, file.begin())) {
+    ADD_FAILURE() << "no PNG signature";
+    return {};
+  }
+  std::vector<std::string> types;
+  Bytes compressed;
+  std::size_t at = 8;
+  while (at + 12 <= file.size()) {
+    const uint32_t length = BigEndian32(&file[at]);
+    if (at + 12 + length > file.size()) break;
+    const std::string type(file.begin() + at + 4, file.begin() + at + 8);
+    const unsigned char* data = &file[at + 8];
+    const uint32_t crc = uint32_t(crc32(crc32(0, Z_NULL, 0), &file[at + 4], 4 + length));
+    EXPECT_EQ(BigEndian32(data + length), crc) << "CRC of chunk " << types.size() << " " << type;
+    if (type == "IHDR") {
+      const Bytes header(data, data + length);
+      const Bytes expected = {0, 0, 5, 0, 0, 0, 4, 0, 8, 2, 0, 0, 0};
+      EXPECT_EQ(header, expected) << "IHDR: 1280 x 1024, 8-bit RGB, deflate, no interlace";
+    }
+    if (type == "IDAT") compressed.insert(compressed.end(), data, data + length);
+    if (type == "IEND") {
+      EXPECT_EQ(length, 0u);
+    }
+    types.push_back(type);
+    at += 12 + length;
+  }
+  EXPECT_EQ(at, file.size()) << "bytes after the last whole chunk";
+  EXPECT_GE(types.size(), 3u);
+  if (types.size() < 3) return {};
+  EXPECT_EQ(types.front(), "IHDR");
+  EXPECT_EQ(types.back(), "IEND");
+  for (std::size_t i = 1; i + 1 < types.size(); ++i) EXPECT_EQ(types[i], "IDAT") << "chunk " << i;
+
+  constexpr std::size_t RowSize = 1 + 3 * 1280;
+  Bytes raw(RowSize * 1024 + 1);  // one spare byte shows data past the last row
+  uLongf rawSize = uLongf(raw.size());
+  EXPECT_EQ(uncompress(raw.data(), &rawSize, compressed.data(), uLong(compressed.size())), Z_OK);
+  EXPECT_EQ(rawSize, RowSize * 1024);
+  Bytes rgb;
+  for (std::size_t row = 0; row < 1024 && (row + 1) * RowSize <= rawSize; ++row) {
+    EXPECT_EQ(raw[row * RowSize], 0) << "filter type of row " << row;
+    rgb.insert(rgb.end(), raw.begin() + row * RowSize + 1, raw.begin() + (row + 1) * RowSize);
+  }
+  return rgb;
+}
+
+struct ToolRun {
+  int status;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Each test works in a folder of its own, made empty first.
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::path(REPLAY_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+
+  fs::path In(const std::string& name) const { return folder_ / name; }
+
+  // Runs the tool in the test's folder; bounded, so a hang fails the test.
+  // limits, when given, are shell commands run before the tool starts.
+  ToolRun Replay(const std::string& arguments, const std::string& input = "",
+                 const std::string& limits = "") {
+    std::string command = "cd " + Quoted(folder_.string()) + " && " + limits + " timeout 120 " +
+                          Quoted(REPLAY_TOOL) + " " + arguments + " >.stdout 2>.stderr";
+    if (!input.empty()) command += " <" + Quoted(input);
+    const int status = std::system(command.c_str());
+    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(In(".stdout")),
+            ReadText(In(".stderr"))};
+    fs::remove(In(".stdout"));
+    fs::remove(In(".stderr"));
+    return run;
+  }
+
+  // Names in the folder besides the given ones.
+  std::vector<std::string> OtherFiles(const std::vector<std::string>& known) const {
+    std::vector<std::string> others;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+    }
+    return others;
+  }
+
+  fs::path folder_;
+};
+
+// Two cycles, a click, the lower fifth of the window and positions outside it.
+const std::vector<Event> SmallEvents = {
+    {true, 200, 300},  {false, 260, 120}, {true, 600, 100},   {false, 700, 400},
+    {true, 77, 88},    {false, 77, 88},   {true, 0, 1023},    {false, 1279, 1023},
+    {true, 1279, 819}, {false, 256, 900}, {true, 65535, 5},   {false, 1280, 1024},
+    {true, 10, 10},    {false, 20, 20},
+};
+const char SmallEventText[] =
+    "down 200 300\nup 260 120\ndown 600 100\nup 700 400\ndown 77 88\nup 77 88\n"
+    "down 0 1023\nup 1279 1023\ndown 1279 819\nup 256 900\ndown 65535 5\nup 1280 1024\n"
+    "down 10 10\nup 20 20\n";
+
+// The editor writes only white and green, where red and blue agree: the
+// writers get an image of their own, with every channel different, and noise
+// that compresses so badly the PNG needs many IDAT chunks.
+TEST_F(ReplayTest, WritersPutRedGreenBlueInOrder) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1, 1}, Size{3, 2}, Size{1280, 1024}}) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    std::vector<uint32_t> pixels;
+    Bytes rgb;
+    uint32_t noise = 12345;
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        noise = noise * 1103515245u + 12345u;
+        const uint32_t r = (x * 7 + 1) & 0xFF, g = (y * 3 + 2) & 0xFF, b = (noise >> 16) & 0xFF;
+        pixels.push_back(0xAB000000u | r << 16 | g << 8 | b);  // bits 24-31 are not shown
+        rgb.insert(rgb.end(), {uint8_t(r), uint8_t(g), uint8_t(b)});
+      }
+    }
+    const fs::path png = In("writer.png"), ppm = In("writer.ppm");
+    std::FILE* file = std::fopen(png.string().c_str(), "wb");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(WritePng(file, pixels.data(), size.width, size.height));
+    std::fclose(file);
+    file = std::fopen(ppm.string().c_str(), "wb");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(WritePpm(file, pixels.data(), size.width, size.height));
+    std::fclose(file);
+
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, png.string().c_str())) << image.message;
+    EXPECT_EQ(image.width, uint32_t(size.width));
+    EXPECT_EQ(image.height, uint32_t(size.height));
+    image.format = PNG_FORMAT_RGB;
+    Bytes decoded(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) << image.message;
+    EXPECT_EQ(decoded, rgb);
+
+    const std::string header = "P6\n" + std::to_string(size.width) + " " + std::to_string(size.height) + "\n255\n";
+    Bytes expectedPpm(header.begin(), header.end());
+    expectedPpm.insert(expectedPpm.end(), rgb.begin(), rgb.end());
+    EXPECT_EQ(ReadBytes(ppm), expectedPpm);
+  }
+}
+
+TEST_F(ReplayTest, PngAndPpmHoldTheEditorsSurface) {
+  WriteText(In("small.events"), SmallEventText);
+  const Bytes expected = ExpectedImage(SmallEvents);
+
+  ASSERT_EQ(Replay("-o small.png small.events").status, 0);
+  const Bytes png = ReadBytes(In("small.png"));
+  EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("small.png")), expected));
+  EXPECT_TRUE(ImagesEqual(DecodePngChunks(png), expected));
+
+  const ToolRun ppm = Replay("small.events -o small.ppm");
+  ASSERT_EQ(ppm.status, 0);
+  EXPECT_EQ(ppm.out, "");
+  EXPECT_EQ(ppm.err, "");
+  EXPECT_TRUE(ImagesEqual(DecodePpm(ReadBytes(In("small.ppm"))), expected));
+  EXPECT_EQ(OtherFiles({"small.events", "small.png", "small.ppm"}), std::vector<std::string>{});
+}
+
+TEST_F(ReplayTest, StandardInputAndStandardOutput) {
+  WriteText(In("small.events"), SmallEventText);
+  const Bytes expected = ExpectedImage(SmallEvents);
+
+  const ToolRun piped = Replay("", In("small.events").string());
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(ImagesEqual(DecodePpm(Bytes(piped.out.begin(), piped.out.end())), expected));
+
+  const ToolRun dash = Replay("-o dash.png -", In("small.events").string());
+  ASSERT_EQ(dash.status, 0) << dash.err;
+  EXPECT_EQ(dash.out, "");
+  EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("dash.png")), expected));
+
+  const ToolRun file = Replay("small.events");
+  ASSERT_EQ(file.status, 0) << file.err;
+  EXPECT_EQ(file.out, piped.out);
+}
+
+TEST_F(ReplayTest, CommentsBlankLinesAndLineEndsChangeNothing) {
+  WriteText(In("plain.events"), SmallEventText);
+  // The same events, with comments, blank and blank-looking lines, tabs, CR LF
+  // line ends and no end of line after the last event.
+  std::string decorated = "# recorded by hand\n\n";
+  std::istringstream lines(SmallEventText);
+  std::string line;
+  int n = 0;
+  while (std::getline(lines, line)) {
+    switch (n++ % 4) {
+      case 0: decorated += line + "\r\n"; break;
+      case 1: decorated += "  \t" + line + "  \n\n"; break;
+      case 2: decorated += "#" + line + " (a comment)\n" + line + "\n \t \n"; break;
+      default: decorated += "   # indented comment\n" + line + "\n"; break;
+    }
+  }
+  decorated.pop_back();  // no end of line after the last event
+  WriteText(In("decorated.events"), decorated);
+
+  ASSERT_EQ(Replay("-o plain.png plain.events").status, 0);
+  const ToolRun run = Replay("-o decorated.png decorated.events");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadBytes(In("decorated.png")), ReadBytes(In("plain.png")));
+  EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("decorated.png")), ExpectedImage(SmallEvents)));
+
+  WriteText(In("none.events"), "# nothing but comments\n\n   \n");
+  ASSERT_EQ(Replay("-o none.ppm none.events").status, 0);
+  EXPECT_TRUE(ImagesEqual(DecodePpm(ReadBytes(In("none.ppm"))), Bytes(3 * SurfacePixelCount, 0)));
+}
+
+TEST_F(ReplayTest, CommittedEventFilesRenderAsTheEditorDraws) {
+  const std::vector<fs::path> files = {
+      fs::path(REPLAY_SOURCE_DIR) / "tools/demo.events",
+      fs::path(REPLAY_EVENTS_DIR) / "cycles.events",
+      fs::path(REPLAY_EVENTS_DIR) / "clicks.events",
+      fs::path(REPLAY_EVENTS_DIR) / "lower-fifth.events",
+      fs::path(REPLAY_EVENTS_DIR) / "outside.events",
+  };
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    const std::vector<Event> events = ReadEvents(file);
+    ASSERT_FALSE(events.empty());
+    const ToolRun run = Replay("-o out.png " + Quoted(file.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("out.png")), ExpectedImage(events)));
+  }
+  // The demo is for the window: every event inside it, a curve every fourth.
+  const std::vector<Event> demo = ReadEvents(files[0]);
+  EXPECT_EQ(demo.size() % 4, 0u);
+  for (const Event& e : demo) EXPECT_TRUE(e.x < 1280 && e.y < 1024) << e.x << "," << e.y;
+}
+
+TEST_F(ReplayTest, LargeFilesAndLongCommentLines) {
+  // 40,000 cycles, each curve drawn, after a 3 MB comment line.
+  std::vector<Event> events;
+  std::string text = "#" + std::string(3 << 20, 'x') + "\n";
+  for (uint32_t i = 0; i < 160000; ++i) {
+    const Event e = {i % 2 == 0, (i * 7919) % 1280, (i * 104729) % 1024};
+    events.push_back(e);
+    text += std::string(e.press ? "down " : "up ") + std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
+  }
+  WriteText(In("large.events"), text);
+  const ToolRun run = Replay("-o large.ppm large.events");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ImagesEqual(DecodePpm(ReadBytes(In("large.ppm"))), ExpectedImage(events)));
+}
+
+TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
+  struct BadCase {
+    const char* what;
+    std::string arguments;
+    std::string input;  // written to events.txt
+    bool fromStdin;     // events.txt is also given as standard input
+    std::string message;  // the whole line on standard error, without its end
+  };
+  const std::string longLine = "down 1 " + std::string(5000, '1');
+  const std::vector<BadCase> Cases = {
+      {"unknown word", "-o out.png events.txt", "down 1 2\njump 3 4\n", false,
+       "bezier-replay: events.txt:2: 'jump 3 4': unknown event 'jump' (expected 'down' or 'up')"},
+      {"capitalised word", "-o out.png events.txt", "Down 1 2\n", false,
+       "bezier-replay: events.txt:1: 'Down 1 2': unknown event 'Down' (expected 'down' or 'up')"},
+      {"missing number", "-o out.png events.txt", "# one\n\nup 12\n", false,
+       "bezier-replay: events.txt:3: 'up 12' needs two numbers"},
+      {"no numbers", "-o out.ppm events.txt", "down\n", false,
+       "bezier-replay: events.txt:1: 'down' needs two numbers"},
+      {"extra field", "-o out.png events.txt", "down 1 2 3\n", false,
+       "bezier-replay: events.txt:1: 'down 1 2 3' has something after its two numbers"},
+      {"trailing comment", "-o out.png events.txt", "down 1 2 # here\n", false,
+       "bezier-replay: events.txt:1: 'down 1 2 # here' has something after its two numbers"},
+      {"x out of range", "-o out.png events.txt", "down 65536 0\n", false,
+       "bezier-replay: events.txt:1: 'down 65536 0': '65536' is out of range (0 to 65535)"},
+      {"negative y", "-o out.png events.txt", "up 0 -1\n", false,
+       "bezier-replay: events.txt:1: 'up 0 -1': '-1' is out of range (0 to 65535)"},
+      {"huge number", "-o out.png events.txt", "up 99999999999999999999999 0\n", false,
+       "bezier-replay: events.txt:1: 'up 99999999999999999999999 0': '99999999999999999999999' "
+       "is out of range (0 to 65535)"},
+      {"hexadecimal", "-o out.png events.txt", "down 0x10 5\n", false,
+       "bezier-replay: events.txt:1: 'down 0x10 5': '0x10' is not a decimal number"},
+      {"fraction", "-o out.png events.txt", "down 1 2.5\n", false,
+       "bezier-replay: events.txt:1: 'down 1 2.5': '2.5' is not a decimal number"},
+      {"plus sign", "-o out.png events.txt", "down +1 2\n", false,
+       "bezier-replay: events.txt:1: 'down +1 2': '+1' is not a decimal number"},
+      {"overlong line", "-o out.png events.txt", "down 1 2\n" + longLine + "\n", false,
+       "bezier-replay: events.txt:2: the line is longer than 4096 characters"},
+      {"bad line on stdin", "-o out.png -", "down 1 2\nup 3\n", true,
+       "bezier-replay: stdin:2: 'up 3' needs two numbers"},
+      {"unknown option", "-x -o out.png events.txt", "down 1 2\n", false,
+       "bezier-replay: unknown option '-x' (usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-])"},
+      {"-o without a name", "events.txt -o", "down 1 2\n", false,
+       "bezier-replay: -o needs a file name (usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-])"},
+      {"other suffix", "-o out.bmp events.txt", "down 1 2\n", false,
+       "bezier-replay: 'out.bmp': the output name must end in .png or .ppm"},
+      {"upper-case suffix", "-o out.PNG events.txt", "down 1 2\n", false,
+       "bezier-replay: 'out.PNG': the output name must end in .png or .ppm"},
+      {"two event files", "-o out.png events.txt events.txt", "down 1 2\n", false,
+       "bezier-replay: more than one events file ('events.txt', 'events.txt')"},
+      {"missing event file", "-o out.png missing.txt", "down 1 2\n", false,
+       "bezier-replay: cannot open 'missing.txt': No such file or directory"},
+      {"folder that does not exist", "-o missing/out.png events.txt", "down 1 2\n", false,
+       "bezier-replay: cannot write 'missing/out.png': No such file or directory"},
+  };
+  for (const BadCase& c : Cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(In("events.txt"), c.input);
+    const ToolRun run = c.fromStdin ? Replay(c.arguments, In("events.txt").string()) : Replay(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(OtherFiles({"events.txt"}), std::vector<std::string>{});
+  }
+}
+
+TEST_F(ReplayTest, OutputThatCannotBeRenamedIntoPlaceLeavesNothing) {
+  // A folder named like the image: the temporary file is written, the rename
+  // fails, and the temporary file must go.
+  WriteText(In("events.txt"), "down 1 2\nup 3 4\n");
+  fs::create_directory(In("taken.png"));
+  const ToolRun run = Replay("-o taken.png events.txt");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("bezier-replay: cannot write 'taken.png': ", 0), 0u) << run.err;
+  EXPECT_EQ(OtherFiles({"events.txt", "taken.png"}), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_empty(In("taken.png")));
+}
+
+TEST_F(ReplayTest, FailingRunLeavesAnExistingImageAlone) {
+  WriteText(In("good.events"), SmallEventText);
+  ASSERT_EQ(Replay("-o keep.png good.events").status, 0);
+  const Bytes before = ReadBytes(In("keep.png"));
+  // A bad line at the very end, after a thousand good ones.
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += i % 2 ? "up 5 5\n" : "down 9 9\n";
+  WriteText(In("bad.events"), text + "up 5 5 5\n");
+  const ToolRun run = Replay("-o keep.png bad.events");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "bezier-replay: bad.events:1001: 'up 5 5 5' has something after its two numbers\n");
+  EXPECT_EQ(ReadBytes(In("keep.png")), before);
+  EXPECT_EQ(OtherFiles({"good.events", "bad.events", "keep.png"}), std::vector<std::string>{});
+}
+
+TEST_F(ReplayTest, WriteErrorPartWayLeavesTheOldImageAndNoTemporaryFile) {
+  WriteText(In("good.events"), SmallEventText);
+  WriteText(In("keep.ppm"), "old image");
+  // Files may grow to 32 KiB only; the PPM is 3.75 MiB. SIGXFSZ is ignored so the
+  // write fails instead of killing the tool.
+  const ToolRun run = Replay("-o keep.ppm good.events", "", "trap '' XFSZ; ulimit -f 64;");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "bezier-replay: cannot write 'keep.ppm': File too large\n");
+  EXPECT_EQ(ReadText(In("keep.ppm")), "old image");
+  EXPECT_EQ(OtherFiles({"good.events", "keep.ppm"}), std::vector<std::string>{});
+}
+
+TEST_F(ReplayTest, SuccessfulRunReplacesAnExistingImage) {
+  WriteText(In("small.events"), SmallEventText);
+  WriteText(In("old.ppm"), "not an image");
+  ASSERT_EQ(Replay("-o old.ppm small.events").status, 0);
+  EXPECT_TRUE(ImagesEqual(DecodePpm(ReadBytes(In("old.ppm"))), ExpectedImage(SmallEvents)));
+  EXPECT_EQ(OtherFiles({"small.events", "old.ppm"}), std::vector<std::string>{});
+}
+
+TEST_F(ReplayTest, HelpGoesToStandardOutput) {
+  const ToolRun run = Replay("--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-]\n");
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace

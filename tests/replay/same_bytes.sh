@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The Windows bezier-replay (run under Wine) must write exactly the bytes the
+# native one writes: PNG and PPM files, the PPM on standard output, from a file
+# and from standard input, over an image already there; and it must fail the
+# same way, with exit code 2, the same message and no file left behind.
+#   same_bytes.sh EMULATOR WINDOWS_TOOL NATIVE_TOOL WORK_FOLDER EVENTS...
+set -u
+emulator=$1 windows_tool=$2 native_tool=$3 work=$4
+shift 4
+
+if [ ! -x "$native_tool" ]; then
+  echo "same_bytes: no native tool at $native_tool: build the native preset first" \
+       "(cmake --workflow --preset native), or point BEZIER_NATIVE_BUILD_DIR at a native build" >&2
+  exit 1
+fi
+
+# The script works in $work: make every path it was given absolute first.
+windows_tool=$(realpath "$windows_tool")
+native_tool=$(realpath "$native_tool")
+events_files=()
+for events in "$@"; do events_files+=("$(realpath "$events")"); done
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work" || exit 1
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+native() { timeout 60 "$native_tool" "$@"; }
+windows() { timeout 120 "$emulator" "$windows_tool" "$@"; }
+
+for events in "${events_files[@]}"; do
+  name=$(basename "$events" .events)
+  cp "$events" "$name.events"   # relative names: the same text for both builds
+  native -o "$name.native.png" "$name.events" || fail "$name: native PNG, exit $?"
+  native -o "$name.native.ppm" "$name.events" || fail "$name: native PPM, exit $?"
+  echo "an older file" >"$name.windows.png"   # replaced in one piece on Windows too
+  windows -o "$name.windows.png" "$name.events" || fail "$name: Windows PNG, exit $?"
+  windows -o "$name.windows.ppm" - <"$name.events" || fail "$name: Windows PPM from stdin, exit $?"
+  windows "$name.events" >"$name.windows-stdout.ppm" || fail "$name: Windows PPM to stdout, exit $?"
+  cmp "$name.native.png" "$name.windows.png" || fail "$name: PNG files differ"
+  cmp "$name.native.ppm" "$name.windows.ppm" || fail "$name: PPM files differ"
+  cmp "$name.native.ppm" "$name.windows-stdout.ppm" || fail "$name: PPM on stdout differs"
+  echo "$name: $(wc -c <"$name.native.png") PNG bytes and $(wc -c <"$name.native.ppm") PPM bytes the same"
+done
+
+# Failures: exit 2 and the same message from both; the existing image untouched
+# and no temporary file beside it.
+bad_lines=("down 1 2 3" "up 12" "jump 1 2" "down 65536 0" "up 1x 2")
+mkdir -p fail
+cd fail || exit 1
+printf 'old image\n' >keep.png
+for line in "${bad_lines[@]}"; do
+  printf 'down 5 5\n%s\n' "$line" >bad.events
+  native -o keep.png bad.events 2>native.err
+  native_status=$?
+  windows -o keep.png bad.events 2>windows.err
+  windows_status=$?
+  [ "$native_status" -eq 2 ] || fail "'$line': native exit $native_status, expected 2"
+  [ "$windows_status" -eq 2 ] || fail "'$line': Windows exit $windows_status, expected 2"
+  grep -q '^bezier-replay: bad.events:2: ' windows.err || fail "'$line': Windows message: $(cat windows.err)"
+  # Windows' standard error is in text mode: its lines end in CR LF.
+  tr -d '\r' <windows.err >windows.lf
+  cmp -s native.err windows.lf || fail "'$line': messages differ: $(cat native.err) / $(cat windows.err)"
+  [ "$(cat keep.png)" = "old image" ] || fail "'$line': the existing image was changed"
+  others=$(ls -A | grep -v -x -e keep.png -e bad.events -e native.err -e windows.err -e windows.lf)
+  [ -z "$others" ] || fail "'$line': files left behind: $others"
+done
+printf 'down 5 5\nup 6 6\n' >good.events
+windows -o missing/out.png good.events 2>windows.err
+[ $? -eq 2 ] || fail "unwritable output: Windows exit is not 2"
+grep -q "^bezier-replay: cannot write 'missing/out.png'" windows.err || fail "unwritable output: $(cat windows.err)"
+windows -o out.bmp good.events 2>windows.err
+[ $? -eq 2 ] || fail "other suffix: Windows exit is not 2"
+grep -q "^bezier-replay: 'out.bmp': the output name must end in .png or .ppm" windows.err ||
+  fail "other suffix: $(cat windows.err)"
+[ ! -e missing ] && [ ! -e out.bmp ] || fail "a failing run left an output behind"
+
+if [ "$failures" -ne 0 ]; then
+  echo "same_bytes: $failures failures" >&2
+  exit 1
+fi
+echo "same_bytes: the Windows and the native tool agree"

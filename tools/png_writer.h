@@ -1,0 +1,12 @@
+// Image files of the surface: an 8-bit RGB PNG written on top of zlib, and a
+// binary PPM beside it. Both builds of the tool must write the same bytes, so the
+// PNG's compression level, window and chunking are fixed here, not left to zlib.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Both take pixel words as the surface holds them (red in bits 16-23, green 8-15,
+// blue 0-7), row-major with the top row first, and return false on a write error.
+bool WritePng(std::FILE* out, const uint32_t* pixels, int width, int height);
+bool WritePpm(std::FILE* out, const uint32_t* pixels, int width, int height);
