@@ -66,7 +66,8 @@ static void ShowBox(Display* display, const char* title, const char* text) {
 
 int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT) {
   const char* text = lpText ? lpText : "";
-  fprintf(stderr, "bezier: %s\n", text);
+  // The box's text as it stands, one line, so scripts can match it.
+  fprintf(stderr, "%s\n", text);
   fflush(stderr);
   Display* display = CurrentDisplay();
   if (display) ShowBox(display, lpCaption ? lpCaption : "Error", text);  // Win32's title for none

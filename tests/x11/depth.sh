@@ -13,7 +13,7 @@ while read -r depth dismissal; do
   esac
   wait_probe 0
   expect_output "$HERE/expected/depth.txt"
-  expect_errors "bezier: Startup failed."
+  expect_errors "Startup failed."
   kill "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null || true
 done <<'CASES'

@@ -11,5 +11,5 @@ for display in "" ":65000"; do
   fi
   [ "$code" = 0 ] || fail "DISPLAY=\"$display\": ended with $code"
   expect_output "$HERE/expected/no-display.txt"
-  expect_errors "bezier: Startup failed."
+  expect_errors "Startup failed."
 done

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The window as the desktop sees it: title, class, a client area of exactly
+# 1280 x 1024 and the outer top-left corner at the screen's (0, 0).
+#   E2E_PLATFORM=native|wine tests/e2e/geometry.sh
+# shellcheck source=tests/e2e/harness.sh
+source "$(dirname "$0")/harness.sh"
+
+# Expect WHAT GOT WANT
+Expect() {
+  [ "$2" = "$3" ] || Fail "$1 is '$2', expected '$3'"
+}
+
+StartDisplay
+StartProgram
+FindWindow
+Expect "the client area's size" "${CLIENT_W}x${CLIENT_H}" 1280x1024
+
+if [ "$E2E_PLATFORM" = native ]; then
+  # Our window is the client area; the frame, if any, is the window manager's,
+  # which places it by the hints: the window asks for (0, 0) and a fixed size,
+  # so the frame's top-left lands at the screen's. Without a window manager the
+  # window itself sits there.
+  Expect "the window's position" "$CLIENT_X,$CLIENT_Y" 0,0
+  hints=$(timeout 10 xprop -id "$WINDOW_ID" WM_NORMAL_HINTS)
+  grep -Eq '(program|user) specified location: 0, 0$' <<<"$hints" ||
+    Fail "the size hints do not ask for position (0, 0): $hints"
+  grep -q 'program specified minimum size: 1280 by 1024$' <<<"$hints" ||
+    Fail "the size hints do not fix the minimum size at 1280 x 1024: $hints"
+  grep -q 'program specified maximum size: 1280 by 1024$' <<<"$hints" ||
+    Fail "the size hints do not fix the maximum size at 1280 x 1024: $hints"
+  Expect "WM_NAME" "$(timeout 10 xprop -id "$WINDOW_ID" WM_NAME)" 'WM_NAME(STRING) = "Bezier curves  sse2"'
+  class=$(timeout 10 xprop -id "$WINDOW_ID" WM_CLASS)
+  Expect "the class part of WM_CLASS" "${class##*, }" '"Bezier"'
+else
+  # Win32's own view: e2e-window-info finds the window by class "Bezier" and the
+  # title, so finding it at all checks both.
+  Expect "the outer top-left corner" "$WINDOW_LEFT,$WINDOW_TOP" 0,0
+  # Wine leaves the frame to the window manager: its X window is the client
+  # area alone, placed where Win32 puts the client area, below and right of the
+  # frame Win32 reckons with. Without a window manager nothing is drawn there.
+  info=$(timeout 10 xwininfo -id "$WINDOW_ID")
+  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  Expect "the X window's position" "$x,$y" "$CLIENT_X,$CLIENT_Y"
+  Expect "the X window's size" "${w}x${h}" 1280x1024
+  # The frame around the client area: as wide on the left, right and bottom,
+  # with the caption on top.
+  border=$CLIENT_X
+  Expect "the frame's right edge" "$WINDOW_RIGHT" $((CLIENT_X + 1280 + border))
+  Expect "the frame's bottom edge" "$WINDOW_BOTTOM" $((CLIENT_Y + 1024 + border))
+  if [ "$border" -le 0 ] || [ "$CLIENT_Y" -le "$border" ]; then
+    Fail "no frame and caption around the client area: window ($WINDOW_LEFT, $WINDOW_TOP, $WINDOW_RIGHT, $WINDOW_BOTTOM), client at ($CLIENT_X, $CLIENT_Y)"
+  fi
+fi
+
+# The screen agrees: what is shown at the client area is the empty surface.
+: >"$E2E_TMP/nothing"
+ExpectClientShows "$E2E_TMP/nothing" 30
+
+PressKey Escape
+WaitProgramExit 15
+ExpectExitCode 0
+Note "window at (0, 0) with a 1280 x 1024 client area"

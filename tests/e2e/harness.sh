@@ -1,0 +1,357 @@
+# shellcheck shell=bash
+# Shared by the end-to-end and fault tests: drives the real program, natively or
+# under Wine, in an X server of its own (Xvfb), with real pointer and key events
+# (xdotool), and compares what its client area shows with what bezier-replay
+# draws for the same presses and releases. Sourced, not run.
+#
+# The caller sets, usually through CTest:
+#   E2E_PLATFORM       native | wine
+#   E2E_PROGRAM        build/native/bezier or build/windows-i686/bezier.exe
+#   E2E_REPLAY         the native bezier-replay, the reference for both platforms
+#   E2E_CLOSE_WINDOW   e2e-close-window (native helper, see close_window.c)
+#   E2E_WINDOW_INFO    e2e-window-info.exe (Wine only, see window_info.c)
+#   E2E_WINE_RUN       cmake/wine-run.sh (Wine only)
+#   E2E_ARTIFACTS      where images of a failed comparison are kept
+#   E2E_XVFB_ARGS      more Xvfb options, e.g. "-extension MIT-SHM" to switch
+#                      shared memory off and have the program present without it
+#
+# Every wait is bounded, and every process started here (X server, program,
+# the wineserver of the test's own prefix) is ended on every way out.
+
+set -euo pipefail
+
+E2E_PLATFORM=${E2E_PLATFORM:-native}
+E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)${1:+-$1}.$E2E_PLATFORM}
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/bezier-e2e.XXXXXX")
+E2E_ARTIFACTS=${E2E_ARTIFACTS:-$PWD/e2e-artifacts}
+
+# The client area, as the program draws it.
+ClientWidth=1280
+ClientHeight=1024
+# The X screen is larger than the window, so that a drag can end outside it.
+ScreenGeometry=1600x1200x24
+
+# shellcheck disable=SC2034 # the window's geometry is for the scripts
+XVFB_PID=
+PROGRAM_PID=
+PROGRAM_WATCH_PID=
+PROGRAM_RC=
+E2E_WINEPREFIX=
+WINDOW_ID=
+CLIENT_X=
+CLIENT_Y=
+CLIENT_W=
+CLIENT_H=
+
+Fail() {
+  echo "FAIL [$E2E_NAME]: $*" >&2
+  exit 1
+}
+
+Note() {
+  echo "[$E2E_NAME] $*"
+}
+
+E2ECleanup() {
+  local rc=$?
+  set +e
+  trap - EXIT
+  if [ -n "$PROGRAM_PID" ]; then
+    kill -KILL "$PROGRAM_PID" 2>/dev/null
+  fi
+  if [ -n "$E2E_WINEPREFIX" ]; then
+    WINEPREFIX=$E2E_WINEPREFIX timeout 20 wineserver -k >/dev/null 2>&1
+    WINEPREFIX=$E2E_WINEPREFIX timeout 20 wineserver -w >/dev/null 2>&1
+  fi
+  if [ -n "$PROGRAM_WATCH_PID" ]; then
+    wait "$PROGRAM_WATCH_PID" 2>/dev/null
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+  fi
+  if [ "$rc" -ne 0 ] && [ -s "$E2E_TMP/program.err" ]; then
+    echo "--- program's standard error:" >&2
+    head -c 4000 "$E2E_TMP/program.err" >&2
+  fi
+  rm -rf "$E2E_TMP"
+  exit "$rc"
+}
+trap E2ECleanup EXIT
+
+for tool in "$E2E_PROGRAM" "${E2E_REPLAY:-}"; do
+  [ -z "$tool" ] || [ -f "$tool" ] ||
+    Fail "$tool is missing (the Wine tests take bezier-replay and their X helper from the native build: build the native preset first)"
+done
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# WaitUntil SECONDS WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds;
+# fails the test with WHAT once SECONDS have passed.
+WaitUntil() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      Fail "gave up after ${seconds} s waiting for $what"
+    fi
+    sleep 0.1
+  done
+}
+
+# StartDisplay: an Xvfb of this test's own; exports DISPLAY once it accepts clients.
+StartDisplay() {
+  # shellcheck disable=SC2086 # E2E_XVFB_ARGS is a list of words
+  Xvfb -displayfd 3 -screen 0 "$ScreenGeometry" -nolisten tcp -noreset ${E2E_XVFB_ARGS:-} \
+    3>"$E2E_TMP/display.number" >"$E2E_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  WaitUntil 20 "Xvfb to report its display number" test -s "$E2E_TMP/display.number"
+  DISPLAY=":$(head -n1 "$E2E_TMP/display.number")"
+  export DISPLAY
+  WaitUntil 10 "Xvfb on $DISPLAY to answer" xdpyinfoQuiet
+}
+
+xdpyinfoQuiet() {
+  timeout 5 xdotool getmouselocation >/dev/null 2>&1
+}
+
+# StopDisplay: ends the X server under the running program (the lost-display fault).
+StopDisplay() {
+  kill -KILL "$XVFB_PID"
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=
+}
+
+# PrepareWinePrefix: a Wine prefix for this test alone, so that parallel tests
+# share no wineserver (its cursor, focus and windows are per server). Making a
+# prefix takes seconds, so one is made once under a lock and each test gets a
+# copy of it, hard-linked but for the registry files that Wine rewrites.
+PrepareWinePrefix() {
+  local template=${E2E_WINE_TEMPLATE:-${TMPDIR:-/tmp}/bezier-e2e-wineprefix-$(id -u)}
+  (
+    flock -w 300 9 || Fail "could not lock the Wine prefix template $template"
+    if [ ! -f "$template/.e2e-ready" ]; then
+      rm -rf "$template"
+      WINEPREFIX=$template timeout 180 "$E2E_WINE_RUN" cmd.exe /c exit </dev/null >"$E2E_TMP/wineboot.log" 2>&1 9>&- ||
+        Fail "could not make the Wine prefix $template (see $E2E_TMP/wineboot.log)"
+      WINEPREFIX=$template timeout 60 wineserver -w 9>&- || true
+      touch "$template/.e2e-ready"
+    fi
+  ) 9>"$template.e2e-lock" # not wine-run.sh's own "$template.lock", which it takes inside
+  cp -al "$template" "$E2E_TMP/prefix"
+  local registry
+  for registry in "$template"/*.reg; do
+    cp --remove-destination "$registry" "$E2E_TMP/prefix/"
+  done
+  export WINEPREFIX=$E2E_TMP/prefix
+  E2E_WINEPREFIX=$WINEPREFIX
+}
+
+# RunWine PROGRAM ARGS...: a Windows helper in the test's prefix, bounded.
+RunWine() {
+  timeout 60 "$E2E_WINE_RUN" "$@" </dev/null
+}
+
+# StartProgram: starts the program for E2E_PLATFORM in the background; its exit
+# code lands in $E2E_TMP/program.rc, its output in program.out and program.err.
+StartProgram() {
+  local command=("$E2E_PROGRAM")
+  if [ "$E2E_PLATFORM" = wine ]; then
+    [ -n "$E2E_WINEPREFIX" ] || PrepareWinePrefix
+    command=("$E2E_WINE_RUN" "$E2E_PROGRAM")
+  fi
+  rm -f "$E2E_TMP/program.pid" "$E2E_TMP/program.rc"
+  (
+    set +e
+    trap - EXIT HUP INT TERM
+    "${command[@]}" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" </dev/null &
+    echo $! >"$E2E_TMP/program.pid"
+    wait $!
+    echo $? >"$E2E_TMP/program.rc"
+  ) &
+  PROGRAM_WATCH_PID=$!
+  WaitUntil 10 "the program to start" test -s "$E2E_TMP/program.pid"
+  PROGRAM_PID=$(cat "$E2E_TMP/program.pid")
+}
+
+ProgramHasEnded() {
+  [ -s "$E2E_TMP/program.rc" ]
+}
+
+# WaitProgramExit SECONDS: waits for the program to end; sets PROGRAM_RC.
+WaitProgramExit() {
+  WaitUntil "$1" "the program to end" ProgramHasEnded
+  PROGRAM_RC=$(cat "$E2E_TMP/program.rc")
+  wait "$PROGRAM_WATCH_PID" 2>/dev/null || true
+  PROGRAM_PID=
+  PROGRAM_WATCH_PID=
+}
+
+# ExpectExitCode WANT: the program has ended with exactly WANT.
+ExpectExitCode() {
+  [ "$PROGRAM_RC" = "$1" ] || Fail "the program ended with exit code $PROGRAM_RC, expected $1"
+}
+
+ProgramStderr() {
+  cat "$E2E_TMP/program.err"
+}
+
+ExpectRunning() {
+  if ProgramHasEnded; then
+    Fail "the program ended early with exit code $(cat "$E2E_TMP/program.rc")"
+  fi
+}
+
+# FindWindow: waits for the program's window to be shown; sets WINDOW_ID (the
+# X window) and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (the client area on the
+# X screen).
+FindWindow() {
+  WaitUntil 60 "the window \"Bezier curves  sse2\" to be shown" SearchWindow
+  if [ "$E2E_PLATFORM" = wine ]; then
+    WaitUntil 60 "Wine to report the window's geometry" ReadWineGeometry
+  else
+    ReadX11Geometry
+  fi
+}
+
+SearchWindow() {
+  ExpectRunning
+  WINDOW_ID=$(timeout 5 xdotool search --onlyvisible --name '^Bezier curves  sse2$' 2>/dev/null | head -n1) || true
+  [ -n "$WINDOW_ID" ]
+}
+
+# The native window is the client area itself: the frame would be the window
+# manager's, outside it.
+ReadX11Geometry() {
+  local info
+  info=$(timeout 10 xwininfo -id "$WINDOW_ID")
+  CLIENT_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  CLIENT_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  CLIENT_W=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  CLIENT_H=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# Without a window manager Wine draws the frame and caption itself, inside its
+# X window, so the client area lies wherever Win32 says it does.
+# shellcheck disable=SC2034 # the rectangles are for the scripts
+ReadWineGeometry() {
+  ExpectRunning
+  local info
+  info=$(RunWine "$E2E_WINDOW_INFO" 2>/dev/null | tr -d '\r') || return 1
+  read -r _ WINDOW_LEFT WINDOW_TOP WINDOW_RIGHT WINDOW_BOTTOM <<<"$(grep '^window ' <<<"$info")"
+  read -r _ CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$(grep '^client ' <<<"$info")"
+  [ -n "$CLIENT_H" ]
+}
+
+# ScreenX X, ScreenY Y: client coordinates to X screen coordinates.
+ScreenX() { echo $((CLIENT_X + $1)); }
+ScreenY() { echo $((CLIENT_Y + $1)); }
+
+# Drive FILE: sends the input of FILE, one action a line, in client coordinates:
+#   move X Y | down X Y | up X Y | key NAME | pause SECONDS
+# Each action is its own xdotool command with a short pause after it, so the
+# program sees the pointer where the action puts it.
+Drive() {
+  local action a b
+  while read -r action a b; do
+    case $action in
+      '' | '#'*) continue ;;
+      move) timeout 10 xdotool mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" ;;
+      down) timeout 10 xdotool mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1 ;;
+      up) timeout 10 xdotool mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1 ;;
+      key) timeout 10 xdotool key "$a" ;;
+      pause) sleep "$a" ;;
+      *) Fail "Drive: unknown action '$action'" ;;
+    esac
+    sleep 0.03
+  done <"$1"
+}
+
+# DriveBurst FILE: the same actions (move, down, up only), all in one xdotool
+# command, so the X server queues them for the program at once.
+DriveBurst() {
+  local action a b
+  local args=()
+  while read -r action a b; do
+    case $action in
+      '' | '#'*) continue ;;
+      move) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")") ;;
+      down) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1) ;;
+      up) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1) ;;
+      *) Fail "DriveBurst: unknown action '$action'" ;;
+    esac
+  done <"$1"
+  timeout 60 xdotool "${args[@]}"
+}
+
+# PressKey NAME: a key with the pointer over the window. Without a window
+# manager there is no focus handling and the key goes where the pointer is,
+# which is all our X11 layer needs. Wine, though, hands keys only to the window
+# it has activated, and activates it only when the X focus comes to it, which
+# without a window manager happens or not; so under Wine the X focus is put on
+# the window first, as a window manager would on a click.
+PressKey() {
+  timeout 10 xdotool mousemove "$(ScreenX $((ClientWidth / 2)))" "$(ScreenY $((ClientHeight / 2)))"
+  if [ "$E2E_PLATFORM" = wine ]; then
+    timeout 10 xdotool windowfocus "$WINDOW_ID"
+    WaitUntil 10 "the X focus to reach the window" HasFocus
+  fi
+  sleep 0.03
+  timeout 10 xdotool key "$1"
+}
+
+HasFocus() {
+  [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$WINDOW_ID" ]
+}
+
+# CloseWindow: the window manager's close request, sent to the program's window.
+CloseWindow() {
+  timeout 10 "$E2E_CLOSE_WINDOW" "$WINDOW_ID" || Fail "could not send the close request to window $WINDOW_ID"
+}
+
+# ShotClient OUT: the client area as it is on the screen now, as raw 8-bit RGB.
+ShotClient() {
+  timeout 20 import -silent -window root "$E2E_TMP/root.ppm"
+  timeout 20 convert "$E2E_TMP/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${CLIENT_X}+${CLIENT_Y}" +repage \
+    -depth 8 "rgb:$1"
+}
+
+# DrawReference EVENTS OUT: what bezier-replay draws for EVENTS, as raw 8-bit RGB.
+DrawReference() {
+  timeout 60 "$E2E_REPLAY" -o "$E2E_TMP/reference.ppm" "$1" || Fail "bezier-replay failed on $1"
+  timeout 20 convert "$E2E_TMP/reference.ppm" -depth 8 "rgb:$2"
+  local size
+  size=$(stat -c %s "$2")
+  [ "$size" -eq $((ClientWidth * ClientHeight * 3)) ] || Fail "the reference image of $1 is not ${ClientWidth}x${ClientHeight}"
+}
+
+# ExpectClientShows EVENTS [SECONDS]: waits until the client area is byte for
+# byte the replay image of EVENTS. The program draws each event on a later pass,
+# so the screen is compared again until it matches or SECONDS pass; then the
+# screenshot, the reference and a difference image are kept in E2E_ARTIFACTS.
+ExpectClientShows() {
+  local events=$1 seconds=${2:-20}
+  DrawReference "$events" "$E2E_TMP/want.rgb"
+  local deadline=$((SECONDS + seconds))
+  while :; do
+    ExpectRunning
+    ShotClient "$E2E_TMP/got.rgb"
+    if cmp -s "$E2E_TMP/got.rgb" "$E2E_TMP/want.rgb"; then
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || break
+    sleep 0.2
+  done
+  local keep=$E2E_ARTIFACTS/$E2E_NAME
+  mkdir -p "$keep"
+  local size=${ClientWidth}x${ClientHeight}
+  convert -size "$size" -depth 8 "rgb:$E2E_TMP/got.rgb" "$keep/screen.png"
+  convert -size "$size" -depth 8 "rgb:$E2E_TMP/want.rgb" "$keep/replay.png"
+  cp "$events" "$keep/events.txt"
+  cp "$E2E_TMP/root.ppm" "$keep/root.ppm"
+  local differing
+  differing=$(compare -metric AE "$keep/screen.png" "$keep/replay.png" "$keep/diff.png" 2>&1) || true
+  Fail "after ${seconds} s the client area still differs from the replay of $(basename "$events") in $differing pixels; see $keep/{screen,replay,diff}.png"
+}

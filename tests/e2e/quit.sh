@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The two ways out: Escape, and the close request a window manager sends
+# (WM_DELETE_WINDOW; under Wine it becomes the close command, as from the close
+# button). Either ends the program with exit code 0 and takes the window away.
+#   E2E_PLATFORM=native|wine tests/e2e/quit.sh escape|close
+# shellcheck source=tests/e2e/harness.sh
+source "$(dirname "$0")/harness.sh"
+way=${1:?usage: quit.sh escape|close}
+
+StartDisplay
+StartProgram
+FindWindow
+# Something drawn first, so the loop is known to run and to handle input.
+printf 'down 640 512\nup 700 560\n' >"$E2E_TMP/events"
+Drive "$E2E_TMP/events"
+ExpectClientShows "$E2E_TMP/events" 30
+
+case $way in
+  escape) PressKey Escape ;;
+  close) CloseWindow ;;
+  *) Fail "unknown way out: $way" ;;
+esac
+WaitProgramExit 15
+ExpectExitCode 0
+if [ "$E2E_PLATFORM" = native ]; then
+  [ ! -s "$E2E_TMP/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
+fi
+left=$(timeout 5 xdotool search --name '^Bezier curves  sse2$' 2>/dev/null || true)
+[ -z "$left" ] || Fail "the window is still there after the program ended: $left"
+Note "$way ended the program with 0"
