@@ -80,6 +80,17 @@ ControlPointSet Points(float x0, float y0, float x1, float y1, float x2, float y
 
 const ControlPointSet InitialPoints = Points(50, 50, 25, 150, 150, 150, 125, 50);
 
+// One of the 256 ways to place the four control points on the surface's corners:
+// two bits of choice per point, P0 in the lowest.
+ControlPointSet CornerChoice(int choice) {
+  static const float Corners[4][2] = {{0, 0}, {1279, 0}, {0, 1023}, {1279, 1023}};
+  const float(&a)[2] = Corners[choice & 3];
+  const float(&b)[2] = Corners[choice >> 2 & 3];
+  const float(&c)[2] = Corners[choice >> 4 & 3];
+  const float(&d)[2] = Corners[choice >> 6 & 3];
+  return Points(a[0], a[1], b[0], b[1], c[0], c[1], d[0], d[1]);
+}
+
 // Curves with a sample so close to a half that another grouping of the same
 // arithmetic moves its pixel: the sums taken left to right, or right to left,
 // 3 * t (or 3 * tt) formed first in a middle weight, the 3 applied last, and a
@@ -147,27 +158,17 @@ TEST(CurveSequence, EverySampleWritesItsPixelInOrder) {
                                     << set.P3.x << "," << set.P3.y << ")");
     EXPECT_TRUE(WritesFollowTheSamples(set));
   }
-  static const float Corners[4][2] = {{0, 0}, {1279, 0}, {0, 1023}, {1279, 1023}};
   for (int choice = 0; choice < 256; ++choice) {
-    const float(&a)[2] = Corners[choice & 3];
-    const float(&b)[2] = Corners[choice >> 2 & 3];
-    const float(&c)[2] = Corners[choice >> 4 & 3];
-    const float(&d)[2] = Corners[choice >> 6 & 3];
     SCOPED_TRACE(testing::Message() << "corner choice " << choice);
-    ASSERT_TRUE(WritesFollowTheSamples(Points(a[0], a[1], b[0], b[1], c[0], c[1], d[0], d[1])));
+    ASSERT_TRUE(WritesFollowTheSamples(CornerChoice(choice)));
   }
 }
 
 TEST_F(CurveTest, CornerCurvesStayInsideAndMatchTheReference) {
-  static const float Corners[4][2] = {{0, 0}, {1279, 0}, {0, 1023}, {1279, 1023}};
   for (int choice = 0; choice < 256; ++choice) {
-    const float(&a)[2] = Corners[choice & 3];
-    const float(&b)[2] = Corners[choice >> 2 & 3];
-    const float(&c)[2] = Corners[choice >> 4 & 3];
-    const float(&d)[2] = Corners[choice >> 6 & 3];
     SCOPED_TRACE(testing::Message() << "corner choice " << choice);
     ClearSurface();
-    ControlPoints = Points(a[0], a[1], b[0], b[1], c[0], c[1], d[0], d[1]);
+    ControlPoints = CornerChoice(choice);
     DrawCurve();
     ASSERT_TRUE(SurfaceHolds(CurvePixels(ReferenceCurve(ControlPoints))));
   }
