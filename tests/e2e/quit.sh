@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The two ways out: Escape, and the close request a window manager sends
 # (WM_DELETE_WINDOW; under Wine it becomes the close command, as from the close
-# button). Either ends the program with exit code 0 and takes the window away.
-#   E2E_PLATFORM=native|wine tests/e2e/quit.sh escape|close
+# button), and under Wine also Alt+F4, which Windows' default processing turns
+# into the same close command. Each ends the program with exit code 0 and takes
+# the window away.
+#   E2E_PLATFORM=native|wine tests/e2e/quit.sh escape|close|alt-f4
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
-way=${1:?usage: quit.sh escape|close}
+way=${1:?usage: quit.sh escape|close|alt-f4}
 
 StartDisplay
 StartProgram
@@ -18,6 +20,7 @@ ExpectClientShows "$E2E_TMP/events" 30
 case $way in
   escape) PressKey Escape ;;
   close) CloseWindow ;;
+  alt-f4) PressKey alt+F4 ;;
   *) Fail "unknown way out: $way" ;;
 esac
 WaitProgramExit 15
