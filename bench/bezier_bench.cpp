@@ -7,8 +7,10 @@
 //   bezier-bench [benchmark flags]   check, then run the benchmarks
 //   bezier-bench --check-only        check and exit (0 when they agree)
 //   bezier-bench --curve-calls=N     N calls of DrawCurve, then N of the scalar
-//                                    curve, nothing else: a fixed workload for
-//                                    bench/curve-instructions.sh under callgrind
+//                                    curve, then N one-pixel FillSpan calls (a
+//                                    steep line's row), nothing else: a fixed
+//                                    workload for bench/curve-instructions.sh
+//                                    under callgrind
 #include <benchmark/benchmark.h>
 #include <emmintrin.h>
 
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
     SetBenchPoints(1);
     for (long n = 0; n < calls; ++n) DrawCurve();
     for (long n = 0; n < calls; ++n) DrawCurveScalar();
+    for (long n = 0; n < calls; ++n) FillSpan(int32_t(n % SurfaceWidth), int32_t(n % SurfaceWidth), int32_t(n % SurfaceHeight));
     return 0;
   }
   if (!ScalarMatchesDrawCurve()) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Instructions per curve, counted by callgrind: unlike a timing, the count is the
 # same on a loaded machine as on an idle one. Runs an already built bezier-bench
-# (it builds nothing) with a fixed workload of N calls of DrawCurve and N of the
-# one-sample-at-a-time curve, and prints the instructions of one call of each,
-# inlined helpers included, and per pass of four samples (400 passes per call).
+# (it builds nothing) with a fixed workload of N calls of DrawCurve, N of the
+# one-sample-at-a-time curve and N one-pixel FillSpan calls, and prints the
+# instructions of one call of each, inlined helpers and the record of what was
+# written included, and per pass of four samples (400 passes per curve).
 #
 #   bench/curve-instructions.sh [path/to/bezier-bench] [calls]
 #   defaults: build/native/bezier-bench, 100 calls
@@ -30,7 +31,8 @@ awk -v passes="$passes" '
   /^cfn=/ { name = substr($0, 5); next }
   /^calls=/ { split(substr($0, 7), c, " "); count = c[1]; want = 1; next }
   want { want = 0
-         if (name == "DrawCurve()" || name == "DrawCurveScalar()") { n[name] += count; ir[name] += $2 } }
+         if (name == "DrawCurve()" || name == "DrawCurveScalar()" || name == "FillSpan(int, int, int)") {
+           n[name] += count; ir[name] += $2 } }
   END {
     if (!n["DrawCurve()"] || !n["DrawCurveScalar()"]) { print "curve-instructions: no calls found" > "/dev/stderr"; exit 1 }
     for (k = 0; k < 2; ++k) {
@@ -41,4 +43,6 @@ awk -v passes="$passes" '
       v[k] = per
     }
     printf "scalar / SSE     %8.2f x the instructions\n", v[1] / v[0]
+    f = "FillSpan(int, int, int)"
+    if (n[f]) printf "FillSpan         %8.1f instructions per call of one pixel  (%d calls)\n", ir[f] / n[f], n[f]
   }' "$out"

@@ -76,7 +76,7 @@ static float DecodeCoordinate(unsigned mode, uint32_t bits, int32_t size) {
 
 // All four points inside: only CurveColour, only inside the box, and the pixel of
 // P3 among them.
-FUZZ_UNTRACED static void CheckCurveInside(const ControlPointSet& given) {
+FUZZ_UNTRACED static void CheckCurveInside(const ControlPointSet& given, const SurfaceArea& recorded) {
   const ControlPoint* points[4] = {&given.P0, &given.P1, &given.P2, &given.P3};
   double minX = given.P0.x, maxX = given.P0.x, minY = given.P0.y, maxY = given.P0.y;
   for (const ControlPoint* point : points) {
@@ -106,6 +106,7 @@ FUZZ_UNTRACED static void CheckCurveInside(const ControlPointSet& given) {
                  "pixel (%d,%d) outside the box (%d,%d)-(%d,%d) of (%a,%a) (%a,%a) (%a,%a) (%a,%a)", x, y, left, top,
                  right, bottom, given.P0.x, given.P0.y, given.P1.x, given.P1.y, given.P2.x, given.P2.y, given.P3.x,
                  given.P3.y);
+      CheckAreaHolds(recorded, x, y);
       ++written;
     }
     std::memset(&Surface[block * BlockPixels], 0, BlockPixels * sizeof(uint32_t));
@@ -130,7 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ControlPointSet given = ControlPoints;
 
   SurfaceWillBeWritten();
+  TakeWrittenArea();  // what earlier inputs left recorded
   DrawCurve();
+  const SurfaceArea recorded = TakeWrittenArea();
+  CheckAreaInsideSurface(recorded);
 
   FUZZ_CHECK(std::memcmp(&given, &ControlPoints, sizeof given) == 0, "DrawCurve changed ControlPoints");
   bool inside = true;
@@ -143,6 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  CheckCurveInside(given);
+  CheckCurveInside(given, recorded);
   return 0;
 }

@@ -105,7 +105,7 @@ static void CheckStateAfterEvent(int event) {
              "event %d: SurfaceHeader was written", event);
 }
 
-FUZZ_UNTRACED static void CheckSurfaceAfterInput() {
+FUZZ_UNTRACED static void CheckSurfaceAfterInput(const SurfaceArea& recorded) {
   for (int i = 0; i < SeenCount; ++i) {
     const uint32_t x = SeenPositions[i] & 0xFFFF;
     const uint32_t y = SeenPositions[i] >> 16;
@@ -122,6 +122,7 @@ FUZZ_UNTRACED static void CheckSurfaceAfterInput() {
       FUZZ_CHECK(x >= BoxLeft && x <= BoxRight && y >= BoxTop && y <= BoxBottom,
                  "pixel (%d,%d) lies outside the box (%d,%d)-(%d,%d) of the points drawn with", x, y, BoxLeft,
                  BoxTop, BoxRight, BoxBottom);
+      CheckAreaHolds(recorded, x, y);
     }
     std::memset(&Surface[block * BlockPixels], 0, BlockPixels * sizeof(uint32_t));
   }
@@ -161,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearSurface();
   ResetEditor();
   SurfaceWillBeWritten();
+  TakeWrittenArea();  // what earlier inputs left recorded
   ByteReader input{data, size};
   int events = 0;
   while (!input.AtEnd() && events < MaxEvents) {
@@ -185,6 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CheckStateAfterEvent(events);
     }
   }
-  CheckSurfaceAfterInput();
+  const SurfaceArea recorded = TakeWrittenArea();
+  CheckAreaInsideSurface(recorded);
+  CheckSurfaceAfterInput(recorded);
   return 0;
 }

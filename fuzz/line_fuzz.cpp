@@ -31,6 +31,9 @@ struct Operation {
 static Operation Operations[8];
 static int OperationCount;
 
+// The box of the pixels the model gives the current operation.
+static SurfaceArea ModelArea;
+
 static bool ColumnInside(int64_t x) { return x >= 0 && x <= SurfaceWidth - 1; }
 static bool RowInside(int64_t y) { return y >= 0 && y <= SurfaceHeight - 1; }
 
@@ -44,6 +47,7 @@ static int64_t ModelSpan(int64_t xa, int64_t xb, int64_t row) {
     if (!Expected[index]) ++ExpectedInBlock[index / BlockPixels];
     Expected[index] = true;
   }
+  ModelArea = JoinAreas(ModelArea, {int32_t(lo), int32_t(row), int32_t(lo + count), int32_t(row + 1)});
   return count;
 }
 
@@ -75,6 +79,17 @@ FUZZ_UNTRACED static void ModelLine(int64_t x1, int64_t y1, int64_t x2, int64_t 
   const int64_t travel = xE > xS ? xE - xS : xS - xE;
   FUZZ_CHECK(pixels == travel + degenerate, "model: %lld pixels, travel %lld, %lld degenerate rows",
              (long long)pixels, (long long)travel, (long long)degenerate);
+}
+
+// Each operation records as written at least the pixels the model gives it; as
+// the surface ends up holding exactly the model's pixels, every pixel the
+// operation wrote is then in its record.
+static void CheckOperationArea() {
+  const SurfaceArea recorded = TakeWrittenArea();
+  CheckAreaInsideSurface(recorded);
+  if (ModelArea.Left >= ModelArea.Right) return;  // the model writes nothing
+  CheckAreaHolds(recorded, ModelArea.Left, ModelArea.Top);
+  CheckAreaHolds(recorded, ModelArea.Right - 1, ModelArea.Bottom - 1);
 }
 
 static void PrintOperations() {
@@ -131,6 +146,7 @@ static int32_t DecodeCoordinate(unsigned mode, uint32_t bits, int32_t limit) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearSurface();
   SurfaceWillBeWritten();
+  TakeWrittenArea();  // what earlier inputs left recorded
   ByteReader input{data, size};
   for (OperationCount = 0; OperationCount < 8 && !input.AtEnd(); ++OperationCount) {
     const uint8_t control = input.Take8();
@@ -142,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const bool row = line ? (i % 2 == 1) : (i == 2);
       v[i] = DecodeCoordinate((modes >> (2 * i)) & 3, input.Take32(), row ? SurfaceHeight : SurfaceWidth);
     }
+    ModelArea = NoSurfaceArea;
     if (line) {
       Operations[OperationCount] = {"DrawLine", {v[0], v[1], v[2], v[3]}};
       if (ColumnInside(v[0]) && RowInside(v[1]) && ColumnInside(v[2]) && RowInside(v[3])) {
@@ -153,6 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (ColumnInside(v[0]) && ColumnInside(v[1]) && RowInside(v[2])) ModelSpan(v[0], v[1], v[2]);
       FillSpan(v[0], v[1], v[2]);
     }
+    CheckOperationArea();
   }
   CheckAndClear();
   return 0;

@@ -7,6 +7,8 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+
 #include "render/surface.h"
 
 ControlPointSet ControlPoints = {
@@ -87,6 +89,20 @@ static bool InsideSurface(const ControlPoint& point) {
          point.y <= float(SurfaceHeight - 1);
 }
 
+// Records the box of the four points as written, once per curve, so the
+// per-sample path stays as it is. Each sample is a convex combination of the
+// points, off by float rounding far below half a pixel, so it rounds to a column
+// from the floor of the smallest x to one past the largest, and likewise rows.
+static void MarkCurveBox() {
+  const ControlPointSet& p = ControlPoints;
+  const float left = std::min({p.P0.x, p.P1.x, p.P2.x, p.P3.x});
+  const float right = std::max({p.P0.x, p.P1.x, p.P2.x, p.P3.x});
+  const float top = std::min({p.P0.y, p.P1.y, p.P2.y, p.P3.y});
+  const float bottom = std::max({p.P0.y, p.P1.y, p.P2.y, p.P3.y});
+  MarkWritten(int32_t(left), int32_t(top), std::min(int32_t(right) + 2, SurfaceWidth),
+              std::min(int32_t(bottom) + 2, SurfaceHeight));
+}
+
 void DrawCurve() {
   // Every sample is a convex combination of the four points, so one test here
   // keeps every write inside the surface and the per-sample path free of tests.
@@ -94,6 +110,7 @@ void DrawCurve() {
       !InsideSurface(ControlPoints.P2) || !InsideSurface(ControlPoints.P3)) {
     return;
   }
+  MarkCurveBox();
 
   CurveStep = 1.0f / float(SampleCount);
   const __m128 step = _mm_set1_ps(CurveStep);

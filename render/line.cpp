@@ -22,6 +22,7 @@ void FillSpan(int32_t xa, int32_t xb, int32_t row) {
   if (count == 0) count = 1;
   uint32_t* pixel = &Surface[row * SurfaceWidth + lo];
   for (int32_t i = 0; i < count; ++i) pixel[i] = LineColour;
+  MarkWritten(lo, row, lo + count, row + 1);
 }
 
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -1,9 +1,23 @@
-// The pixel surface, its presentation header and the marker dot.
+// The pixel surface, its presentation header, the record of what was written
+// and the marker dot.
 #include "render/surface.h"
 
 alignas(SurfaceAlignment) uint32_t Surface[SurfacePixelCount];
 
 SurfaceHeaderRecord SurfaceHeader;
+
+static SurfaceArea WrittenArea = NoSurfaceArea;
+
+// Four minimums and maximums, no branch: a line calls this once for each row.
+void MarkWritten(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  WrittenArea = JoinAreas(WrittenArea, {left, top, right, bottom});
+}
+
+SurfaceArea TakeWrittenArea() {
+  const SurfaceArea taken = WrittenArea;
+  WrittenArea = NoSurfaceArea;
+  return taken;
+}
 
 void FillSurfaceHeader() {
   SurfaceHeader.biSize = sizeof(SurfaceHeaderRecord);
@@ -26,5 +40,6 @@ void PlotMarker(uint32_t position) {
   // of the lower fifth of the window up near the top.
   if (x < uint32_t(SurfaceWidth) && y < uint32_t(SurfaceHeight)) {
     Surface[y * uint32_t(SurfaceWidth) + x] = MarkerColour;
+    MarkWritten(int32_t(x), int32_t(y), int32_t(x) + 1, int32_t(y) + 1);
   }
 }

@@ -1,5 +1,6 @@
 // The one image of the program: a 1280 x 1024 grid of 32-bit pixels that every
-// drawing routine writes and the frame loop presents whole, plus the marker dot.
+// drawing routine writes and the frame loop presents whole, the record of where
+// it has been written, and the marker dot.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,28 @@ constexpr uint32_t CurveColour = 0xFFFFFF;   // curve samples
 // server where it lies.
 constexpr int32_t SurfaceAlignment = 4096;
 extern uint32_t Surface[SurfacePixelCount];
+
+// The rectangle written since the presentation last took it: columns Left to
+// Right-1, rows Top to Bottom-1; empty when Left >= Right. Every writer widens
+// it, so a presentation that shows only what changed loses nothing; one that
+// shows the whole surface every time may ignore it.
+struct SurfaceArea {
+  int32_t Left, Top, Right, Bottom;
+};
+constexpr SurfaceArea NoSurfaceArea = {SurfaceWidth, SurfaceHeight, 0, 0};
+
+// The smallest rectangle that holds both; an empty one adds nothing.
+inline SurfaceArea JoinAreas(const SurfaceArea& a, const SurfaceArea& b) {
+  return {a.Left < b.Left ? a.Left : b.Left, a.Top < b.Top ? a.Top : b.Top,
+          a.Right > b.Right ? a.Right : b.Right, a.Bottom > b.Bottom ? a.Bottom : b.Bottom};
+}
+
+// Widens the record to take in columns left..right-1 of rows top..bottom-1. The
+// caller passes a rectangle inside the surface.
+void MarkWritten(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+// Answers the rectangle written since the last call and starts a new, empty one.
+SurfaceArea TakeWrittenArea();
 
 // The device-independent bitmap header that describes Surface to the presentation
 // call: the platform's BITMAPINFOHEADER field order and widths (40 bytes), declared

@@ -78,6 +78,7 @@ void CoreTest::SetUp() { ResetCoreState(); }
 
 void ResetCoreState() {
   ClearSurface();
+  TakeWrittenArea();
   PressCount = 0;
   PressPosition = {0, 0};
   ReleasePosition = {0, 0};

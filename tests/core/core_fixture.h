@@ -44,8 +44,8 @@ std::vector<uint32_t> SnapshotSurface();
 
 void ClearSurface();
 
-// Zeroes Surface and puts the editor's state and ControlPoints back to their
-// start values.
+// Zeroes Surface, empties the record of what was written, and puts the
+// editor's state and ControlPoints back to their start values.
 void ResetCoreState();
 
 // Zeroes Surface and puts the editor's state and ControlPoints back to their
