@@ -26,3 +26,7 @@ bool InsideClientArea(int x, int y);
 // Calls the class's procedure, as Win32 does for a sent message; 0 if the
 // window is gone.
 LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// present.cpp: the server asks for part of the window to be drawn again
+// (Expose); the next presentation sends it.
+void RedrawArea(int x, int y, int width, int height);

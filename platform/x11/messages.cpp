@@ -76,7 +76,9 @@ static bool TranslateClientMessage(const XClientMessageEvent& client, MSG* messa
 }
 
 // One event in, at most one message out. Events of a window already destroyed,
-// and every event kind the program has no message for, are dropped.
+// and every event kind the program has no message for, are dropped. A request
+// to redraw has no message here: the presentation answers it by itself, as the
+// program draws only in its frame loop.
 static bool TranslateEvent(XEvent& event, MSG* message) {
   Window window = LiveWindow();
   if (window == 0 || event.xany.window != window) return false;
@@ -89,6 +91,9 @@ static bool TranslateEvent(XEvent& event, MSG* message) {
       return TranslateKey(event.xkey, message);
     case ClientMessage:
       return TranslateClientMessage(event.xclient, message);
+    case Expose:
+      RedrawArea(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+      return false;
     default:
       return false;
   }

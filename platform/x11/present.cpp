@@ -4,11 +4,21 @@
 // remote display, a refused attach) an XImage points at the Surface and Xlib
 // writes it to the connection. Either way a round trip follows, so the server
 // has finished reading before the next message can draw.
+//
+// The program presents the whole surface on every pass, as it must on Windows,
+// but sending 5 MB to the server every 2 ms would be nearly all the cost of a
+// window at rest. So this is the one file of the layer that reaches into the
+// drawing core: besides laying the segment over Surface's pages, it reads the
+// core's record of what was written since the last presentation and sends just
+// that, together with whatever the server asked to have redrawn (Expose). A
+// pass after which nothing changed sends nothing at all, and the window still
+// always shows the whole surface.
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/x11/layer.h"
@@ -17,6 +27,7 @@
 static XImage* Image;
 static XShmSegmentInfo Segment;
 static bool Shared;
+static SurfaceArea Exposed = NoSurfaceArea;  // asked for by the server, not yet sent
 
 constexpr size_t SurfaceBytes = sizeof Surface;
 static_assert(SurfaceBytes % SurfaceAlignment == 0, "the segment covers whole pages");
@@ -95,6 +106,24 @@ static bool PointImageAtSurface(Display* display) {
   return true;
 }
 
+void RedrawArea(int x, int y, int width, int height) {
+  // Parts of a window larger than the surface have nothing of it to show.
+  const int32_t left = std::max(x, 0), top = std::max(y, 0);
+  const int32_t right = std::min(x + width, SurfaceWidth);
+  const int32_t bottom = std::min(y + height, SurfaceHeight);
+  if (left >= right || top >= bottom) return;
+  Exposed = JoinAreas(Exposed, {left, top, right, bottom});
+}
+
+// What this presentation must send: what was drawn and what was exposed, as one
+// rectangle; all of it the first time.
+static SurfaceArea AreaToSend(bool first) {
+  SurfaceArea area = JoinAreas(TakeWrittenArea(), Exposed);
+  if (first) area = {0, 0, SurfaceWidth, SurfaceHeight};
+  Exposed = NoSurfaceArea;
+  return area;
+}
+
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
                          int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
@@ -103,15 +132,21 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
                         lpBits, lpbmi, iUsage, rop))
     return 0;
   Display* display = CurrentDisplay();
-  if (!Image) {
+  const bool first = !Image;
+  if (first) {
     Shared = ShareSurface(display);
     if (!Shared && !PointImageAtSurface(display)) return 0;
   }
+  const SurfaceArea area = AreaToSend(first);
+  if (area.Left >= area.Right || area.Top >= area.Bottom) return SurfaceHeight;
+  const unsigned width = unsigned(area.Right - area.Left);
+  const unsigned height = unsigned(area.Bottom - area.Top);
   if (Shared) {
-    XShmPutImage(display, LiveWindow(), WindowGC(), Image, 0, 0, 0, 0, SurfaceWidth,
-                 SurfaceHeight, False);
+    XShmPutImage(display, LiveWindow(), WindowGC(), Image, area.Left, area.Top, area.Left,
+                 area.Top, width, height, False);
   } else {
-    XPutImage(display, LiveWindow(), WindowGC(), Image, 0, 0, 0, 0, SurfaceWidth, SurfaceHeight);
+    XPutImage(display, LiveWindow(), WindowGC(), Image, area.Left, area.Top, area.Left, area.Top,
+              width, height);
   }
   // The server reads the pixels while it handles the request; once it has
   // answered the round trip it has read them all, so the next message may draw.

@@ -129,10 +129,11 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   ClientWidth = nWidth;
   ClientHeight = nHeight;
   XSetWindowAttributes attributes = {};
-  // No background: every pass paints the whole window, and a server-side clear
-  // on exposure would only flash black in between.
+  // No background: the presentation redraws whatever the server exposes, and a
+  // server-side clear before that would only flash black in between.
   attributes.background_pixmap = None;
-  attributes.event_mask = ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask;
+  attributes.event_mask =
+      ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask | ExposureMask;
   Window window = XCreateWindow(display, RootWindow(display, screen), X, Y,
                                 static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight),
                                 0, DefaultDepth(display, screen), InputOutput,
