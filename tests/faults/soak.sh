@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Long use: a seeded random mix of real input for a fixed time (drags, clicks,
+# drags that end off the window, Up and keys the program ignores), with the
+# program's memory, descriptors and shared segments sampled every second (and
+# under Wine the wineserver's memory). It passes when, after a warm-up, memory
+# and descriptors stay flat; the client area at the end is byte for byte the
+# replay of every press and release the window received; Escape ends the
+# program with 0; and no shared segment of the program is left.
+#   E2E_PLATFORM=native|wine tests/faults/soak.sh [SECONDS [SEED]]
+#   default 30 s and seed 1; bench/soak.sh runs it for minutes. The figures are
+#   printed in one line at the end: "soak: ...".
+# shellcheck source=tests/e2e/harness.sh
+source "$(dirname "$0")/../e2e/harness.sh"
+seconds=${1:-30}
+seed=${2:-1}
+warmup=5         # seconds before memory and descriptors count
+batch=40         # actions per xdotool command
+slack_kib=256    # what resident memory may move by after the warm-up: page-sized noise, not a leak
+
+# Actions, one a line, in client coordinates; the events the window receives
+# go to a second file for the replay. A drag ends off the window to the right
+# (x 1450, on the screen but not the window): its release never arrives.
+# Every action's input pauses 10 ms after it, so the mix is about 50 actions
+# a second.
+MakeActions() {
+  awk -v seed="$1" -v n="$2" -v events="$E2E_TMP/events" 'BEGIN {
+    srand(seed)
+    for (i = 0; i < n; i++) {
+      kind = int(rand() * 10)
+      x = int(rand() * 1280); y = int(rand() * 1024)
+      u = int(rand() * 1280); v = int(rand() * 1024)
+      if (kind < 4) {        # a drag inside the window
+        printf "down %d %d\nmove %d %d\nup %d %d\n", x, y, int((x + u) / 2), int((y + v) / 2), u, v
+        printf "down %d %d\nup %d %d\n", x, y, u, v >events
+      } else if (kind < 7) { # a click
+        printf "down %d %d\nup %d %d\n", x, y, x, y
+        printf "down %d %d\nup %d %d\n", x, y, x, y >events
+      } else if (kind < 8) { # a drag that ends off the window
+        printf "down %d %d\nmove 1450 %d\nup 1450 %d\n", x, y, v, v
+        printf "down %d %d\n", x, y >events
+      } else if (kind < 9) {
+        print "key Up"
+      } else {
+        split("a space Return Left Down Tab 1 F1", keys, " ")
+        print "key " keys[1 + int(rand() * 8)]
+      }
+    }
+  }' >"$E2E_TMP/actions"
+}
+
+# SendActions FIRST COUNT: actions FIRST .. FIRST+COUNT-1, as one xdotool command.
+SendActions() {
+  local args=() action a b
+  while read -r action a b; do
+    case $action in
+      move) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")") ;;
+      down) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1) ;;
+      up) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1) ;;
+      key) args+=(key "$a") ;;
+    esac
+    args+=(sleep 0.01)
+  done < <(tail -n +"$1" "$E2E_TMP/actions" | head -n "$2")
+  [ ${#args[@]} -eq 0 ] || timeout 60 xdotool "${args[@]}"
+}
+
+# Shared segments made by a process, and its memory and descriptors; under
+# Wine the process is bezier.exe's own.
+SegmentsOf() {
+  awk -v pid="$1" 'NR > 1 && $5 == pid { n++ } END { print n + 0 }' /proc/sysvipc/shm
+}
+Sample() {
+  local pid=$1 server=$2
+  local rss fds segments server_rss=0
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null) || return 0
+  fds=$(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
+  segments=$(SegmentsOf "$pid")
+  [ -z "$server" ] || server_rss=$(awk '/^VmRSS/ {print $2}' "/proc/$server/status" 2>/dev/null || echo 0)
+  echo "$SECONDS $rss $fds $segments $server_rss"
+}
+
+StartDisplay
+StartProgram
+FindWindow
+: >"$E2E_TMP/nothing"
+ExpectClientShows "$E2E_TMP/nothing" 30
+# Under Wine keys reach only the window it has activated: focus it once (no
+# window manager takes the focus away again).
+if [ "$E2E_PLATFORM" = wine ]; then
+  timeout 10 xdotool windowfocus "$WINDOW_ID"
+  WaitUntil 10 "the X focus to reach the window" HasFocus
+fi
+# The wineserver of this test's own prefix.
+WineServerPid() {
+  local p
+  for p in $(pgrep wineserver || true); do
+    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
+  done
+}
+server=''
+[ "$E2E_PLATFORM" != wine ] || server=$(WineServerPid)
+
+# Enough actions for the time; what is not sent is simply not used.
+MakeActions "$seed" $((seconds * 60 + batch))
+: >"$E2E_TMP/samples"
+(
+  trap - EXIT
+  start=$SECONDS
+  while :; do
+    echo "$((SECONDS - start)) $(Sample "$PROGRAM_PID" "$server" | cut -d' ' -f2-)" >>"$E2E_TMP/samples"
+    sleep 1
+  done
+) &
+sampler=$!
+
+started=$SECONDS
+sent=0
+while [ $((SECONDS - started)) -lt "$seconds" ]; do
+  ExpectRunning
+  SendActions $((sent + 1)) "$batch"
+  sent=$((sent + batch))
+done
+kill "$sampler"
+wait "$sampler" 2>/dev/null || true
+elapsed=$((SECONDS - started))
+
+# The events of the actions sent, in order, for the replay.
+head -n "$sent" "$E2E_TMP/actions" | awk '
+  $1 == "down" || ($1 == "up" && $2 != 1450) { print $1, $2, $3 }' >"$E2E_TMP/received"
+events=$(wc -l <"$E2E_TMP/received")
+ExpectClientShows "$E2E_TMP/received" 120
+
+# Flat after the warm-up: no more descriptors than at its end, and resident
+# memory within page-sized noise of its highest point then.
+awk -v warmup="$warmup" -v slack="$slack_kib" '
+  NF < 5 { next }
+  $1 < warmup { next }
+  !base { base = 1; rss0 = $2; fd0 = $3; srv0 = $5 }
+  { if ($2 > rss0 + slack) grew = grew sprintf(" memory %d KiB at %d s (from %d);", $2, $1, rss0)
+    if ($3 > fd0) grew = grew sprintf(" %d descriptors at %d s (from %d);", $3, $1, fd0)
+    if (srv0 && $5 > srv0 + slack) grew = grew sprintf(" wineserver %d KiB at %d s (from %d);", $5, $1, srv0) }
+  END { if (!base) { print "no samples after the warm-up"; exit 1 }
+        if (grew != "") { print "grew:" grew; exit 1 } }' "$E2E_TMP/samples" >"$E2E_TMP/flat" ||
+  Fail "$(head -c 2000 "$E2E_TMP/flat")"
+
+pid=$PROGRAM_PID
+PressKey Escape
+WaitProgramExit 30
+ExpectExitCode 0
+left=$(SegmentsOf "$pid")
+[ "$left" -eq 0 ] || Fail "$left shared segments of the program are left"
+
+first=$(awk -v w="$warmup" 'NF >= 5 && $1 >= w { print; exit }' "$E2E_TMP/samples")
+last=$(tail -n 1 "$E2E_TMP/samples")
+read -r t0 rss0 fd0 _ srv0 <<<"$first"
+read -r t1 rss1 fd1 _ srv1 <<<"$last"
+summary="soak: $E2E_PLATFORM, $elapsed s, $sent actions, $events events; resident $rss0 KiB at $t0 s, $rss1 KiB at $t1 s; descriptors $fd0, then $fd1"
+[ "$E2E_PLATFORM" != wine ] || summary="$summary; wineserver $srv0 KiB, then $srv1 KiB"
+Note "$summary"
