@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# What the Debian package holds and says about itself: exactly the files of
+# deb-files.txt with their modes and root as owner; the control fields; the
+# libraries' packages that dpkg-shlibdeps found; stripped programs; and the
+# manual pages and changelog as the build made them, gzipped.
+#   deb-contents.sh PACKAGE_FOLDER EXPECTED_FILES VERSION MAINTAINER GENERATED_FOLDER SCRATCH
+set -uo pipefail
+folder=$1 expected=$2 version=$3 maintainer=$4 generated=$5 scratch=$6
+debs=("$folder"/*.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || { echo "FAIL: no .deb in $folder" >&2; exit 1; }
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+
+# The entries, sorted by path, against the list.
+if ! diff -u <(grep -v '^#' "$expected" | sort -k3) \
+             <(timeout 60 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sort -k3); then
+  fail "the package's entries differ from $(basename "$expected") (- expected, + in the package)"
+fi
+
+field() { timeout 60 dpkg-deb -f "$deb" "$1"; }
+ExpectField() {
+  local got
+  got=$(field "$1")
+  [ "$got" = "$2" ] || fail "control field $1 is '$got', expected '$2'"
+}
+ExpectField Package bezier
+ExpectField Version "$version"
+ExpectField Section graphics
+ExpectField Priority optional
+ExpectField Architecture "$(dpkg --print-architecture)"
+ExpectField Maintainer "$maintainer"
+synopsis=$(field Description | head -n1)
+[ "$synopsis" = "draw cubic Bezier curves with the mouse" ] || fail "the description starts '$synopsis'"
+
+# The program links libc, libstdc++, libgcc, libX11, libXext and zlib (for
+# bezier-replay's PNG): each library's package must be a dependency, none else.
+depends=$(field Depends | tr ',' '\n' | sed -E 's/^ *([^ ]+).*/\1/' | sort | tr '\n' ' ')
+want="libc6 libgcc-s1 libstdc++6 libx11-6 libxext6 zlib1g "
+[ "$depends" = "$want" ] || fail "Depends names '$depends', expected '$want' (Depends: $(field Depends))"
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+timeout 60 dpkg-deb -x "$deb" "$scratch" || fail "dpkg-deb -x failed"
+for program in bezier bezier-replay; do
+  sections=$(readelf -S -W "$scratch/usr/bin/$program" | awk '{ print $2 }')
+  if grep -qE '^(\.symtab|\.debug_)' <<<"$sections"; then
+    fail "usr/bin/$program is not stripped: $(grep -E '^(\.symtab|\.debug_)' <<<"$sections" | tr '\n' ' ')"
+  fi
+done
+for text in man/man1/bezier.1 man/man1/bezier-replay.1 doc/bezier/changelog; do
+  built=$generated/$(sed 's#^man/man1/#man/#; s#^doc/bezier/#doc/#' <<<"$text")
+  zcat "$scratch/usr/share/$text.gz" | cmp -s - "$built" ||
+    fail "usr/share/$text.gz is not the built $built, gzipped"
+done
+
+[ $failed -eq 0 ] && echo "$(basename "$deb"): entries, control fields, Depends ($depends), stripped programs, pages as built"
+exit $failed
