@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libx11-dev libxext-dev libpng-dev zlib1g-dev libz-mingw-w64-dev
+  libx11-dev libxext-dev libxcursor-dev libxfixes-dev libpng-dev zlib1g-dev libz-mingw-w64-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386

@@ -8,8 +8,15 @@
 //   no-display        creation without a display, then the quit message alone
 //   close TITLE       sends the window manager's close request to TITLE
 //   clicks TITLE N    sends N left clicks at distinct places to TITLE at once
+//   cursor-theme DIR  writes a cursor theme "probe" under DIR whose arrow is a known pattern
+//   cursor TITLE REF  the cursor shown over TITLE against REF: "theme" (that pattern) or
+//                     "core" (the core cursor font's arrow), and against the root's
 //   measure N         times N presentations (a figure, not a test)
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xfixes.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -381,6 +388,117 @@ static int SendClicks(const char* title, int count) {
   return 0;
 }
 
+// The arrow of the theme "probe": opaque, so that the server's premultiplied
+// image holds the same words, and unlike any cursor a system ships.
+constexpr int PatternCursorSize = 24;
+constexpr int PatternCursorHotX = 5;
+constexpr int PatternCursorHotY = 3;
+
+static uint32_t PatternCursorPixel(int x, int y) {
+  return 0xFF000000u | static_cast<uint32_t>(x * 10) << 16 | static_cast<uint32_t>(y * 10) << 8 |
+         static_cast<uint32_t>((x ^ y) * 9);
+}
+
+static int WriteCursorTheme(const char* directory) {
+  char path[4096];
+  snprintf(path, sizeof path, "%s/probe", directory);
+  mkdir(path, 0755);
+  snprintf(path, sizeof path, "%s/probe/cursors", directory);
+  mkdir(path, 0755);
+  snprintf(path, sizeof path, "%s/probe/cursors/left_ptr", directory);
+  XcursorImages* images = XcursorImagesCreate(1);
+  XcursorImage* image = XcursorImageCreate(PatternCursorSize, PatternCursorSize);
+  if (!images || !image) return 1;
+  images->images[images->nimage++] = image;
+  image->size = PatternCursorSize;
+  image->xhot = PatternCursorHotX;
+  image->yhot = PatternCursorHotY;
+  for (int y = 0; y < PatternCursorSize; ++y)
+    for (int x = 0; x < PatternCursorSize; ++x)
+      image->pixels[y * PatternCursorSize + x] = PatternCursorPixel(x, y);
+  bool saved = XcursorFilenameSaveImages(path, images);
+  XcursorImagesDestroy(images);  // with its image
+  return saved ? 0 : 1;
+}
+
+// The cursor the server shows with the pointer at (x, y) of WINDOW.
+static XFixesCursorImage* CursorShownAt(Display* display, Window window, int x, int y) {
+  XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+  XSync(display, False);
+  return XFixesGetCursorImage(display);
+}
+
+static bool SameCursorImage(const XFixesCursorImage* a, const XFixesCursorImage* b) {
+  if (a->width != b->width || a->height != b->height || a->xhot != b->xhot || a->yhot != b->yhot)
+    return false;
+  for (int i = 0; i < a->width * a->height; ++i)
+    if ((a->pixels[i] & 0xFFFFFFFFu) != (b->pixels[i] & 0xFFFFFFFFu)) return false;
+  return true;
+}
+
+static bool IsPatternCursor(const XFixesCursorImage* image) {
+  if (image->width != PatternCursorSize || image->height != PatternCursorSize ||
+      image->xhot != PatternCursorHotX || image->yhot != PatternCursorHotY)
+    return false;
+  for (int y = 0; y < PatternCursorSize; ++y)
+    for (int x = 0; x < PatternCursorSize; ++x)
+      if ((image->pixels[y * PatternCursorSize + x] & 0xFFFFFFFFu) != PatternCursorPixel(x, y))
+        return false;
+  return true;
+}
+
+// What the core cursor font's arrow looks like, on a window of our own.
+static XFixesCursorImage* CoreArrowImage(Display* display) {
+  Window root = DefaultRootWindow(display);
+  Cursor arrow = XCreateFontCursor(display, XC_left_ptr);
+  XSetWindowAttributes attributes = {};
+  attributes.cursor = arrow;
+  attributes.event_mask = StructureNotifyMask;
+  Window window = XCreateWindow(display, root, 0, 0, 64, 64, 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWCursor | CWEventMask, &attributes);
+  XMapRaised(display, window);
+  XEvent event;
+  XWindowEvent(display, window, StructureNotifyMask, &event);
+  while (event.type != MapNotify) XWindowEvent(display, window, StructureNotifyMask, &event);
+  XFixesCursorImage* image = CursorShownAt(display, window, 32, 32);
+  XDestroyWindow(display, window);
+  XFreeCursor(display, arrow);
+  return image;
+}
+
+// The pointer over TITLE shows REF's arrow, and not what the root shows.
+static int CheckCursor(const char* title, const char* reference) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 1;
+  int event, error;
+  if (!XFixesQueryExtension(display, &event, &error)) return 1;
+  Window window = FindByName(display, DefaultRootWindow(display), title);
+  if (!window) return 1;
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, window, &attributes);
+  XFixesCursorImage* shown = CursorShownAt(display, window, 100, 100);
+  // The root's cursor shows beside the window, on the root itself.
+  XFixesCursorImage* root = CursorShownAt(display, DefaultRootWindow(display),
+                                          attributes.width + 10, attributes.height + 10);
+  if (!shown || !root) return 1;
+  bool matches = false;
+  if (strcmp(reference, "theme") == 0) {
+    matches = IsPatternCursor(shown);
+  } else {
+    XFixesCursorImage* core = CoreArrowImage(display);
+    if (!core) return 1;
+    matches = SameCursorImage(shown, core) && !SameCursorImage(core, root);
+    XFree(core);
+  }
+  printf("name=%s\n", shown->name ? shown->name : "");
+  printf("%s arrow=%s\n", reference, matches ? "yes" : "no");
+  printf("root's cursor=%s\n", SameCursorImage(shown, root) ? "same" : "different");
+  XFree(shown);
+  XFree(root);
+  XCloseDisplay(display);
+  return 0;
+}
+
 static int MeasurePresentation(int count) {
   if (!CreateMainWindow()) return 1;
   FillPatternRows(0, SurfaceHeight);
@@ -408,6 +526,10 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "close") == 0 && argc > 2) return SendCloseRequest(argv[2]);
   if (strcmp(mode, "clicks") == 0 && argc > 3) return SendClicks(argv[2], atoi(argv[3]));
   if (strcmp(mode, "measure") == 0 && argc > 2) return MeasurePresentation(atoi(argv[2]));
-  fprintf(stderr, "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|close TITLE|clicks TITLE N|measure N\n");
+  if (strcmp(mode, "cursor-theme") == 0 && argc > 2) return WriteCursorTheme(argv[2]);
+  if (strcmp(mode, "cursor") == 0 && argc > 3) return CheckCursor(argv[2], argv[3]);
+  fprintf(stderr,
+          "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|close TITLE|"
+          "clicks TITLE N|measure N|cursor-theme DIR|cursor TITLE theme|core\n");
   return 2;
 }
