@@ -76,7 +76,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
 }
 
 // Asks the window manager for the outer corner at (x, y), a size that cannot
-// change, and a frame without a maximise button or sizing handles.
+// change, a frame without a maximise button or sizing handles, and no fullscreen.
 static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   XSizeHints size = {};
   size.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
@@ -87,8 +87,9 @@ static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   size.win_gravity = NorthWestGravity;  // ICCCM: the position is the frame's outer corner
   XSetWMNormalHints(display, window, &size);
 
-  // The Motif hints most window managers read: functions and decorations
-  // without resize and maximise.
+  // The Motif hints most window managers read, five longs: flags, functions,
+  // decorations, input mode, status. Functions and decorations without resize
+  // and maximise.
   enum : unsigned long {
     FunctionsGiven = 1, DecorationsGiven = 2,
     MoveFunction = 4, MinimiseFunction = 8, CloseFunction = 32,
@@ -101,6 +102,14 @@ static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(motif), 5);
+
+  // Openbox offers fullscreen to every normal window, whatever its size hints
+  // and Motif hints say; a utility window keeps move, minimise and close. Normal
+  // follows for a window manager that knows no utility windows.
+  Atom types[2] = {XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False),
+                   XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False)};
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(types), 2);
 }
 
 // The class's cursor as an X cursor: the arrow of the cursor theme, or the
