@@ -155,8 +155,11 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   ClientHeight = nHeight;
   XSetWindowAttributes attributes = {};
   attributes.cursor = MakeClassCursor(display);
-  unsigned long valueMask = CWBackPixmap | CWEventMask;
+  unsigned long valueMask = CWBackPixmap | CWEventMask | CWBitGravity;
   if (attributes.cursor != None) valueMask |= CWCursor;
+  // Should a window manager make the window larger anyway, the picture stays
+  // at the client area's corner, where it is presented.
+  attributes.bit_gravity = NorthWestGravity;
   // No background: every pass paints the whole window, and a server-side clear
   // on exposure would only flash black in between.
   attributes.background_pixmap = None;
