@@ -11,9 +11,11 @@
 //   cursor-theme DIR  writes a cursor theme "probe" under DIR whose arrow is a known pattern
 //   cursor TITLE REF  the cursor shown over TITLE against REF: "theme" (that pattern) or
 //                     "core" (the core cursor font's arrow), and against the root's
+//   box TITLE         the buttons of the message box TITLE and how they are drawn
 //   measure N         times N presentations (a figure, not a test)
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
 #include <sys/stat.h>
@@ -499,6 +501,67 @@ static int CheckCursor(const char* title, const char* reference) {
   return 0;
 }
 
+// The box's child windows are its buttons. Each is checked in the box's own
+// image, with a pixel of the box around it: the box's background, then the
+// button's black border, then its white face with a black label on it.
+static int DescribeBox(const char* title) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 1;
+  Window root = DefaultRootWindow(display);
+  Window box = FindByName(display, root, title);
+  if (!box) return 1;
+  Window rootReturn, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, box, &rootReturn, &parent, &children, &count)) return 1;
+  printf("buttons=%u\n", count);
+  int screen = DefaultScreen(display);
+  unsigned long black = BlackPixel(display, screen);
+  unsigned long white = WhitePixel(display, screen);
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes button;
+    XGetWindowAttributes(display, children[i], &button);
+    int outer = button.border_width + 1;  // the border and one pixel of the box
+    int width = button.width + 2 * outer;
+    int height = button.height + 2 * outer;
+    XImage* image = XGetImage(display, box, button.x - 1, button.y - 1, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return 1;
+    bool around = true, border = true, face = true, label = false;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        unsigned long pixel = XGetPixel(image, x, y);
+        int ring = x < y ? x : y;  // how far in from the edge of the image
+        if (width - 1 - x < ring) ring = width - 1 - x;
+        if (height - 1 - y < ring) ring = height - 1 - y;
+        if (ring == 0) {
+          around = around && pixel == white;
+        } else if (ring < outer) {
+          border = border && pixel == black;
+        } else if (ring == outer) {
+          face = face && pixel == white;  // the face's own edge is never under the label
+        } else {
+          label = label || pixel == black;
+        }
+      }
+    }
+    XDestroyImage(image);
+    printf("around=%s border=%s face=%s label=%s\n", around ? "white" : "not white",
+           border ? "black" : "not black", face ? "white" : "not white", label ? "black" : "none");
+    int x, y;
+    Window child;
+    XTranslateCoordinates(display, children[i], root, button.width / 2, button.height / 2, &x, &y,
+                          &child);
+    printf("centre %d %d\n", x, y);
+  }
+  int x, y;
+  Window child;
+  XTranslateCoordinates(display, box, root, 4, 4, &x, &y, &child);
+  printf("corner %d %d\n", x, y);
+  if (children) XFree(children);
+  XCloseDisplay(display);
+  return 0;
+}
+
 static int MeasurePresentation(int count) {
   if (!CreateMainWindow()) return 1;
   FillPatternRows(0, SurfaceHeight);
@@ -528,8 +591,9 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "measure") == 0 && argc > 2) return MeasurePresentation(atoi(argv[2]));
   if (strcmp(mode, "cursor-theme") == 0 && argc > 2) return WriteCursorTheme(argv[2]);
   if (strcmp(mode, "cursor") == 0 && argc > 3) return CheckCursor(argv[2], argv[3]);
+  if (strcmp(mode, "box") == 0 && argc > 2) return DescribeBox(argv[2]);
   fprintf(stderr,
           "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|close TITLE|"
-          "clicks TITLE N|measure N|cursor-theme DIR|cursor TITLE theme|core\n");
+          "clicks TITLE N|measure N|cursor-theme DIR|cursor TITLE theme|core|box TITLE\n");
   return 2;
 }
