@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libx11-dev libxext-dev libxdamage-dev libxtst-dev libpng-dev zlib1g-dev libz-mingw-w64-dev
+  libx11-dev libxext-dev libxdamage-dev libxtst-dev libxcursor-dev libxfixes-dev
+  libpng-dev zlib1g-dev libz-mingw-w64-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   clang libclang-rt-14-dev
   valgrind strace binutils linux-perf util-linux
   # the packages: icon bitmaps, the .deb's dependencies, Debian's checkers, the zip's test

@@ -3,7 +3,9 @@
 // context, destruction and the default processing of messages. As on Win32, the
 // window procedure is called from inside creation, showing and destruction.
 #include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <poll.h>
 #include <cstring>
 #include <ctime>
@@ -12,6 +14,7 @@
 
 static char ClassName[256];
 static WNDPROC ClassProcedure;
+static HCURSOR ClassCursor;
 static Window MainWindow;  // 0 when there is no live window
 static GC MainGC;
 static int ClientWidth;
@@ -20,7 +23,7 @@ static bool Shown;
 static bool DCTaken;
 static char DCToken;  // the device context stands for the window's drawing target
 static char IconToken;
-static char CursorToken;
+static char ArrowToken;  // IDC_ARROW, the one cursor there is
 
 constexpr ATOM ClassAtom = 0xC000;  // Win32 gives registered classes atoms from 0xC000 up
 constexpr int MapWaitMilliseconds = 5000;
@@ -50,8 +53,11 @@ LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HICON WINAPI LoadIconA(HINSTANCE, LPCSTR) { return reinterpret_cast<HICON>(&IconToken); }
 
-HCURSOR WINAPI LoadCursorA(HINSTANCE, LPCSTR) {
-  return reinterpret_cast<HCURSOR>(&CursorToken);
+// The program has no cursors of its own and asks for the system's arrow alone.
+// The display is not open yet, so the X cursor is made with the window.
+HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
+  if (hInstance != nullptr || lpCursorName != IDC_ARROW) return nullptr;
+  return reinterpret_cast<HCURSOR>(&ArrowToken);
 }
 
 // The window manager draws its frame outside the window we create, so the
@@ -65,11 +71,12 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
   if (length == 0 || length >= sizeof ClassName) return 0;
   memcpy(ClassName, lpWndClass->lpszClassName, length + 1);
   ClassProcedure = lpWndClass->lpfnWndProc;
+  ClassCursor = lpWndClass->hCursor;
   return ClassAtom;
 }
 
 // Asks the window manager for the outer corner at (x, y), a size that cannot
-// change, and a frame without a maximise button or sizing handles.
+// change, a frame without a maximise button or sizing handles, and no fullscreen.
 static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   XSizeHints size = {};
   size.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
@@ -80,8 +87,9 @@ static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   size.win_gravity = NorthWestGravity;  // ICCCM: the position is the frame's outer corner
   XSetWMNormalHints(display, window, &size);
 
-  // The Motif hints most window managers read: functions and decorations
-  // without resize and maximise.
+  // The Motif hints most window managers read, five longs: flags, functions,
+  // decorations, input mode, status. Functions and decorations without resize
+  // and maximise.
   enum : unsigned long {
     FunctionsGiven = 1, DecorationsGiven = 2,
     MoveFunction = 4, MinimiseFunction = 8, CloseFunction = 32,
@@ -94,6 +102,23 @@ static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(motif), 5);
+
+  // Openbox offers fullscreen to every normal window, whatever its size hints
+  // and Motif hints say; a utility window keeps move, minimise and close. Normal
+  // follows for a window manager that knows no utility windows.
+  Atom types[2] = {XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False),
+                   XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False)};
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<unsigned char*>(types), 2);
+}
+
+// The class's cursor as an X cursor: the arrow of the cursor theme, or the
+// core cursor font's arrow where no theme has one. None when the class names
+// no cursor, so that the window shows its parent's, as X does by default.
+static Cursor MakeClassCursor(Display* display) {
+  if (ClassCursor != reinterpret_cast<HCURSOR>(&ArrowToken)) return None;
+  Cursor cursor = XcursorLibraryLoadCursor(display, "left_ptr");
+  return cursor != None ? cursor : XCreateFontCursor(display, XC_left_ptr);
 }
 
 static void NameWindow(Display* display, Window window, const char* title) {
@@ -129,6 +154,12 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   ClientWidth = nWidth;
   ClientHeight = nHeight;
   XSetWindowAttributes attributes = {};
+  attributes.cursor = MakeClassCursor(display);
+  unsigned long valueMask = CWBackPixmap | CWEventMask | CWBitGravity;
+  if (attributes.cursor != None) valueMask |= CWCursor;
+  // Should a window manager make the window larger anyway, the picture stays
+  // at the client area's corner, where it is presented.
+  attributes.bit_gravity = NorthWestGravity;
   // No background: the presentation redraws whatever the server exposes, and a
   // server-side clear before that would only flash black in between.
   attributes.background_pixmap = None;
@@ -137,8 +168,8 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   Window window = XCreateWindow(display, RootWindow(display, screen), X, Y,
                                 static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight),
                                 0, DefaultDepth(display, screen), InputOutput,
-                                DefaultVisual(display, screen), CWBackPixmap | CWEventMask,
-                                &attributes);
+                                DefaultVisual(display, screen), valueMask, &attributes);
+  if (attributes.cursor != None) XFreeCursor(display, attributes.cursor);  // the window keeps it
   AskForFixedPlace(display, window, X, Y);
   NameWindow(display, window, lpWindowName ? lpWindowName : "");
   XGCValues values = {};

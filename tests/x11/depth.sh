@@ -1,15 +1,38 @@
 # A display whose pixels are not 32-bit 0xRRGGBB words fails the start-up; the
-# connection stays open, so the error box shows there until it is dismissed by
-# a click, a key or the window manager's close request.
+# connection stays open, so the error box shows there, titled "Error" (the
+# caption is null), with its text and one OK button. Clicks beside the button,
+# a right click on it, a press dragged off it and other keys leave it up;
+# Enter, Space and Escape (wherever the pointer is: the box has the focus), a
+# left click on the button and the window manager's close each dismiss it.
 . "$(dirname "$0")/lib.sh"
+box_up() { timeout 10 xdotool search --onlyvisible --name '^Error$' >/dev/null; }
 while read -r depth dismissal; do
   start_xvfb -screen 0 1600x1200x"$depth"
   start_probe startup
   wait_for_window Error
+  # The button is drawn once the box has handled its exposure.
+  for _ in $(seq 50); do
+    timeout 10 "$PROBE" box Error >"$WORK/box.out" || fail "could not read the box"
+    grep -v -e '^centre ' -e '^corner ' "$WORK/box.out" >"$WORK/drawn.out"
+    cmp -s "$HERE/expected/box.txt" "$WORK/drawn.out" && break
+    sleep 0.1
+  done
+  diff -u "$HERE/expected/box.txt" "$WORK/drawn.out" >&2 || fail "the box at depth $depth is not as expected"
+  read -r _ button_x button_y < <(grep '^centre ' "$WORK/box.out")
+  read -r _ corner_x corner_y < <(grep '^corner ' "$WORK/box.out")
+
+  timeout 10 xdotool mousemove "$corner_x" "$corner_y" click 1 \
+    mousemove "$button_x" "$button_y" click 3 mousedown 1 mousemove "$corner_x" "$corner_y" mouseup 1 \
+    mousemove 5 5 key a key Tab
+  # Time for the box to take them all, had it been going to end on one of them.
+  sleep 0.5
+  kill -0 "$PROBE_REAL_PID" 2>/dev/null || fail "the box went away on input that does not dismiss it"
+  box_up || fail "the box is no longer shown after input that does not dismiss it"
+
   case "$dismissal" in
-    click) timeout 10 xdotool mousemove 800 600 click 1 ;;
-    key) timeout 10 xdotool mousemove 800 600 key space ;;
+    click) timeout 10 xdotool mousemove "$button_x" "$button_y" click 1 ;;
     close) timeout 10 "$PROBE" close Error ;;
+    *) timeout 10 xdotool mousemove 5 5 key "$dismissal" ;;
   esac
   wait_probe 0
   expect_output "$HERE/expected/depth.txt"
@@ -17,7 +40,9 @@ while read -r depth dismissal; do
   kill "$XVFB_PID"
   wait "$XVFB_PID" 2>/dev/null || true
 done <<'CASES'
+16 Return
+8 space
+15 Escape
 16 click
-8 key
-15 close
+8 close
 CASES

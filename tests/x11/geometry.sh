@@ -1,6 +1,9 @@
 # The window is 1280 x 1024 at the screen's corner, named and classed as the
-# program, and asks the window manager for that place, a fixed size, a frame
-# without maximise or resize, and the close request.
+# program, keeps its picture at the corner when made larger (bit gravity), and
+# asks the window manager for that place, a fixed size, a frame without
+# maximise or resize (the Motif hints: move, minimise and close; border,
+# title, menu and minimise), no fullscreen (a utility window), and the close
+# request.
 . "$(dirname "$0")/lib.sh"
 start_xvfb -screen 0 1600x1200x24
 start_probe messages

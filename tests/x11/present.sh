@@ -2,11 +2,13 @@
 # shows on the screen byte for byte through each way of presenting: shared
 # memory; the fallback when the server has no MIT-SHM; and the fallback when
 # the server refuses to attach the segment (it runs as another user, who may
-# not read it). Bits 24-31 of the pattern are set and must not show.
+# not read it); and in shared memory once the window has been made larger, where
+# the picture stays at the window's corner. Bits 24-31 of the pattern are set
+# and must not show.
 . "$(dirname "$0")/lib.sh"
 screen=(-screen 0 1600x1200x24)
 case "$2" in
-  shared)
+  shared | resized)
     start_xvfb "${screen[@]}"
     mapping="mapping=shared segment=removed attached=2" ;;
   no-extension)
@@ -17,11 +19,15 @@ case "$2" in
     XVFB_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     start_xvfb "${screen[@]}"
     mapping="mapping=shared segment=removed attached=1" ;;
-  *) fail "shared, no-extension or refused, not $2" ;;
+  *) fail "shared, no-extension, refused or resized, not $2" ;;
 esac
 start_probe present "$WORK/expected.ppm"
 wait_for_line ready
 grep -qFx "$mapping" "$WORK/probe.out" || fail "the surface is not presented as \"$mapping\""
+if [ "$2" = resized ]; then
+  timeout 10 xdotool search --name "^$TITLE\$" windowsize --sync %1 1600 1200 ||
+    fail "could not resize the window"
+fi
 timeout 20 import -window root -crop 1280x1024+0+0 +repage -depth 8 "ppm:$WORK/screen.ppm"
 cmp "$WORK/expected.ppm" "$WORK/screen.ppm" || fail "the screen differs from the pattern"
 timeout 10 xdotool mousemove 5 5 key Escape
