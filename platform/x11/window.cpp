@@ -76,7 +76,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
 }
 
 // Asks the window manager for the outer corner at (x, y), a size that cannot
-// change, a frame without a maximise button or sizing handles, and no fullscreen.
+// change, and a frame without a maximise button or sizing handles.
 static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   XSizeHints size = {};
   size.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
@@ -103,13 +103,10 @@ static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(motif), 5);
 
-  // Openbox offers fullscreen to every normal window, whatever its size hints
-  // and Motif hints say; a utility window keeps move, minimise and close. Normal
-  // follows for a window manager that knows no utility windows.
-  Atom types[2] = {XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False),
-                   XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False)};
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
-                  32, PropModeReplace, reinterpret_cast<unsigned char*>(types), 2);
+  // No window type is set: the window is the program's main window, a normal
+  // one. Openbox offers fullscreen to every normal window whatever these hints
+  // say; only another type (a utility window) would stop it, and that would
+  // take the window out of taskbars and window switchers on many desktops.
 }
 
 // The class's cursor as an X cursor: the arrow of the cursor theme, or the

@@ -36,7 +36,7 @@ synopsis=$(field Description | head -n1)
 # The program links libc, libstdc++, libgcc, libX11, libXext and zlib (for
 # bezier-replay's PNG): each library's package must be a dependency, none else.
 depends=$(field Depends | tr ',' '\n' | sed -E 's/^ *([^ ]+).*/\1/' | sort | tr '\n' ' ')
-want="libc6 libgcc-s1 libstdc++6 libx11-6 libxext6 zlib1g "
+want="libc6 libgcc-s1 libstdc++6 libx11-6 libxcursor1 libxext6 zlib1g "
 [ "$depends" = "$want" ] || fail "Depends names '$depends', expected '$want' (Depends: $(field Depends))"
 
 rm -rf "$scratch"

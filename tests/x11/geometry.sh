@@ -2,8 +2,7 @@
 # program, keeps its picture at the corner when made larger (bit gravity), and
 # asks the window manager for that place, a fixed size, a frame without
 # maximise or resize (the Motif hints: move, minimise and close; border,
-# title, menu and minimise), no fullscreen (a utility window), and the close
-# request.
+# title, menu and minimise), and the close request.
 . "$(dirname "$0")/lib.sh"
 start_xvfb -screen 0 1600x1200x24
 start_probe messages

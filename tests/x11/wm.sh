@@ -1,5 +1,6 @@
-# Under a real window manager (openbox) the window is offered no maximise,
-# resize or fullscreen, while close, minimise and move stay; the frame's outer
+# Under a real window manager (openbox) the window is offered no maximise or
+# resize, while close, minimise and move stay (openbox offers fullscreen to
+# every normal window, whatever its hints: not checked); the frame's outer
 # corner is at the screen's (0, 0), around a client area of 1280 x 1024; and
 # the window has the focus, so Escape reaches it.
 . "$(dirname "$0")/lib.sh"
@@ -33,7 +34,6 @@ yes _NET_WM_ACTION_MOVE
 no _NET_WM_ACTION_MAXIMIZE_HORZ
 no _NET_WM_ACTION_MAXIMIZE_VERT
 no _NET_WM_ACTION_RESIZE
-no _NET_WM_ACTION_FULLSCREEN
 CASES
 
 # _NET_FRAME_EXTENTS: left, right, top, bottom.
