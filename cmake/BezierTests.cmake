@@ -1,0 +1,61 @@
+# Helpers that register tests. Included from the top-level CMakeLists.txt, so
+# every test folder can use them, whatever the order of its add_subdirectory.
+
+# The platform the tests run on: native, or wine for the Windows build.
+if(WIN32)
+  set(BEZIER_TEST_PLATFORM wine)
+else()
+  set(BEZIER_TEST_PLATFORM native)
+endif()
+
+# Under Wine the end-to-end tests take the reference bezier-replay and the X
+# helper that sends the close request from the native build, which the test
+# command builds first.
+set(BEZIER_E2E_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build/native" CACHE PATH
+    "Native build whose bezier-replay and e2e-close-window the Wine end-to-end tests use")
+
+# bezier_e2e_test(GROUP group NAME name SCRIPT script [ARGS argument...]
+#                 TIMEOUT seconds PLATFORMS native|wine... [ENVIRONMENT VAR=value...])
+# One test of the real program (see tests/e2e/harness.sh): runs SCRIPT, from the
+# calling folder, with bash and ARGS, on each platform of PLATFORMS that this
+# build is. It is called GROUP.NAME.PLATFORM and labelled GROUP and PLATFORM.
+function(bezier_e2e_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "GROUP;NAME;SCRIPT;TIMEOUT" "ARGS;PLATFORMS;ENVIRONMENT")
+  foreach(required GROUP NAME SCRIPT TIMEOUT PLATFORMS)
+    if(NOT arg_${required})
+      message(FATAL_ERROR "bezier_e2e_test: ${required} missing")
+    endif()
+  endforeach()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "bezier_e2e_test: unexpected ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT BEZIER_TEST_PLATFORM IN_LIST arg_PLATFORMS)
+    return()
+  endif()
+
+  set(test ${arg_GROUP}.${arg_NAME}.${BEZIER_TEST_PLATFORM})
+  add_test(NAME ${test} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT} ${arg_ARGS})
+  # The helper programs are tests/e2e's targets; generator expressions find them
+  # wherever they are defined.
+  if(WIN32)
+    set(environment
+        E2E_PLATFORM=wine
+        E2E_PROGRAM=$<TARGET_FILE:bezier>
+        E2E_REPLAY=${BEZIER_E2E_NATIVE_DIR}/bezier-replay
+        E2E_CLOSE_WINDOW=${BEZIER_E2E_NATIVE_DIR}/tests/e2e/e2e-close-window
+        E2E_WINDOW_INFO=$<TARGET_FILE:e2e-window-info>
+        E2E_WINE_RUN=${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
+  else()
+    set(environment
+        E2E_PLATFORM=native
+        E2E_PROGRAM=$<TARGET_FILE:bezier>
+        E2E_REPLAY=$<TARGET_FILE:bezier-replay>
+        E2E_CLOSE_WINDOW=$<TARGET_FILE:e2e-close-window>)
+  endif()
+  list(APPEND environment E2E_NAME=${test} E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts
+       ${arg_ENVIRONMENT})
+  set_tests_properties(${test} PROPERTIES
+    TIMEOUT ${arg_TIMEOUT}
+    LABELS "${arg_GROUP};${BEZIER_TEST_PLATFORM}"
+    ENVIRONMENT "${environment}")
+endfunction()
