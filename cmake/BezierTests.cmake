@@ -8,11 +8,13 @@ else()
   set(BEZIER_TEST_PLATFORM native)
 endif()
 
-# Under Wine the end-to-end tests take the reference bezier-replay and the X
-# helper that sends the close request from the native build, which the test
-# command builds first.
-set(BEZIER_E2E_NATIVE_DIR "${CMAKE_SOURCE_DIR}/build/native" CACHE PATH
-    "Native build whose bezier-replay and e2e-close-window the Wine end-to-end tests use")
+# The native build that the Windows build's tests compare against, which the
+# test command builds first: its bezier-replay is the reference for the images
+# (tests/replay, tests/e2e), and its e2e-close-window sends the close request.
+if(WIN32)
+  set(BEZIER_NATIVE_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/native" CACHE PATH
+      "Native build whose bezier-replay and e2e-close-window the Windows build's tests use")
+endif()
 
 # bezier_e2e_test(GROUP group NAME name SCRIPT script [ARGS argument...]
 #                 TIMEOUT seconds PLATFORMS native|wine... [ENVIRONMENT VAR=value...])
@@ -41,8 +43,8 @@ function(bezier_e2e_test)
     set(environment
         E2E_PLATFORM=wine
         E2E_PROGRAM=$<TARGET_FILE:bezier>
-        E2E_REPLAY=${BEZIER_E2E_NATIVE_DIR}/bezier-replay
-        E2E_CLOSE_WINDOW=${BEZIER_E2E_NATIVE_DIR}/tests/e2e/e2e-close-window
+        E2E_REPLAY=${BEZIER_NATIVE_BUILD_DIR}/bezier-replay
+        E2E_CLOSE_WINDOW=${BEZIER_NATIVE_BUILD_DIR}/tests/e2e/e2e-close-window
         E2E_WINDOW_INFO=$<TARGET_FILE:e2e-window-info>
         E2E_WINE_RUN=${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
   else()
