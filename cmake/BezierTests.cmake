@@ -8,6 +8,13 @@ else()
   set(BEZIER_TEST_PLATFORM native)
 endif()
 
+# Labels (ctest -L): every test carries its platform and its area. A folder's
+# LABELS apply to every test in it, those GoogleTest discovers included, and a
+# folder added later starts with its parent's; so the platform is set here, at
+# the top, and each test folder appends its area (core, replay, shell, x11, e2e,
+# faults, hardening, fuzz) once.
+set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_PLATFORM})
+
 # The native build that the Windows build's tests compare against, which the
 # test command builds first: its bezier-replay is the reference for the images
 # (tests/replay, tests/e2e), and its e2e-close-window sends the close request.
@@ -20,7 +27,7 @@ endif()
 #                 TIMEOUT seconds PLATFORMS native|wine... [ENVIRONMENT VAR=value...])
 # One test of the real program (see tests/e2e/harness.sh): runs SCRIPT, from the
 # calling folder, with bash and ARGS, on each platform of PLATFORMS that this
-# build is. It is called GROUP.NAME.PLATFORM and labelled GROUP and PLATFORM.
+# build is. It is called GROUP.NAME.PLATFORM.
 function(bezier_e2e_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "GROUP;NAME;SCRIPT;TIMEOUT" "ARGS;PLATFORMS;ENVIRONMENT")
   foreach(required GROUP NAME SCRIPT TIMEOUT PLATFORMS)
@@ -58,6 +65,5 @@ function(bezier_e2e_test)
        ${arg_ENVIRONMENT})
   set_tests_properties(${test} PROPERTIES
     TIMEOUT ${arg_TIMEOUT}
-    LABELS "${arg_GROUP};${BEZIER_TEST_PLATFORM}"
     ENVIRONMENT "${environment}")
 endfunction()
