@@ -115,8 +115,9 @@ static bool ScalarMatchesDrawCurve() {
     const char* what;
     float p[8];
   };
+  ControlPoints = StartControlPoints;
+  if (!SameCurve("start-up points")) return false;
   static const Case Cases[] = {
-      {"start-up points", {50, 50, 25, 150, 150, 150, 125, 50}},
       {"t = 0 never sampled", {0, 10, 426, 10, 853, 10, 1279, 10}},
       {"ties to even", {0, 0, 5, 0, 0, 1000, 5, 1000}},
       {"separate dots", {0, 0, 0, 0, 1279, 0, 1279, 0}},
@@ -159,7 +160,7 @@ static bool ScalarMatchesDrawCurve() {
 // below, 2 one across most of the surface (1600 pixels in 1600 cache lines over
 // hundreds of pages, so the stores' misses weigh more).
 static void SetBenchPoints(int64_t which) {
-  if (which == 0) SetPoints(50, 50, 25, 150, 150, 150, 125, 50);
+  if (which == 0) ControlPoints = StartControlPoints;
   if (which == 1) SetPoints(200, 300, 260, 120, 600, 100, 700, 400);
   if (which == 2) SetPoints(100, 900, 300, 50, 1000, 1000, 1200, 100);
 }

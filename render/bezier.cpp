@@ -9,12 +9,7 @@
 
 #include "render/surface.h"
 
-ControlPointSet ControlPoints = {
-    {50.0f, 50.0f, 0.0f},
-    {25.0f, 150.0f, 0.0f},
-    {150.0f, 150.0f, 0.0f},
-    {125.0f, 50.0f, 0.0f},
-};
+ControlPointSet ControlPoints = StartControlPoints;
 
 alignas(16) static const float Ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 alignas(16) static const float Threes[4] = {3.0f, 3.0f, 3.0f, 3.0f};

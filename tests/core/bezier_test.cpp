@@ -78,7 +78,9 @@ ControlPointSet Points(float x0, float y0, float x1, float y1, float x2, float y
   return {{x0, y0, 0.0f}, {x1, y1, 0.0f}, {x2, y2, 0.0f}, {x3, y3, 0.0f}};
 }
 
-const ControlPointSet InitialPoints = Points(50, 50, 25, 150, 150, 150, 125, 50);
+// ControlPoints before any test has run: constant-initialised, so already set
+// when this is read during static initialisation.
+const ControlPointSet PointsAtLoad = ControlPoints;
 
 // One of the 256 ways to place the four control points on the surface's corners:
 // two bits of choice per point, P0 in the lowest.
@@ -130,7 +132,7 @@ using CurveTest = CoreTest;
 
 TEST(CurveReference, ParameterDriftsAsThePassesAddUp) {
   // Pins the test's own reference to the sampler's parameter sequence.
-  const std::vector<ReferenceSample> s = ReferenceCurve(InitialPoints);
+  const std::vector<ReferenceSample> s = ReferenceCurve(StartControlPoints);
   ASSERT_EQ(s.size(), 1600u);
   EXPECT_EQ(Bits(s[0].t), 0x3A23D70Au);
   EXPECT_EQ(Bits(s[1].t), 0x3AA3D70Au);
@@ -146,7 +148,7 @@ TEST(CurveSequence, EverySampleWritesItsPixelInOrder) {
   // The corners and a few ordinary curves; every choice of four corners
   // (256 of them) reaches the extremes of the surface both ways.
   static const ControlPointSet Sets[] = {
-      Points(50, 50, 25, 150, 150, 150, 125, 50),   Points(0, 10, 426, 10, 853, 10, 1279, 10),
+      StartControlPoints,                           Points(0, 10, 426, 10, 853, 10, 1279, 10),
       Points(0, 0, 5, 0, 0, 1000, 5, 1000),         Points(0, 0, 0, 0, 1279, 0, 1279, 0),
       Points(200, 300, 260, 120, 600, 100, 700, 400), Points(10, 20, 30, 40, 50, 60, 70, 80),
       Points(1279, 1023, 0, 0, 1279, 0, 0, 1023),   Points(640, 512, 640, 512, 640, 512, 640, 512),
@@ -185,7 +187,8 @@ TEST_F(CurveTest, EachProductAndSumRoundsInItsOwnGrouping) {
 }
 
 TEST_F(CurveTest, InitialControlPoints) {
-  const std::vector<ReferenceSample> s = ReferenceCurve(InitialPoints);
+  EXPECT_EQ(std::memcmp(&PointsAtLoad, &StartControlPoints, sizeof PointsAtLoad), 0);
+  const std::vector<ReferenceSample> s = ReferenceCurve(StartControlPoints);
   EXPECT_EQ(s.front().pixel, Position(50, 50));
   EXPECT_EQ(s.back().pixel, Position(125, 50));
   for (std::size_t k = 1; k < s.size(); ++k) {

@@ -102,7 +102,7 @@ void ShellTest::SetUp() {
   PressCount = 0;
   PressPosition = {0, 0};
   ReleasePosition = {0, 0};
-  ControlPoints = {{50, 50, 0}, {25, 150, 0}, {150, 150, 0}, {125, 50, 0}};
+  ControlPoints = StartControlPoints;
 }
 
 void ShellTest::TearDown() { fake::Reset(); }
