@@ -21,6 +21,7 @@
 #include "render/bezier.h"
 #include "render/line.h"
 #include "render/surface.h"
+#include "tests/support/packed_position.h"
 
 // ---- the scalar curve ----------------------------------------------------------
 
@@ -194,15 +195,13 @@ static void BM_DrawLine(benchmark::State& state) {
 BENCHMARK(BM_DrawLine);
 
 static void BM_PlotMarker(benchmark::State& state) {
-  const uint32_t position = (512u << 16) | 640u;
+  const uint32_t position = Pack(640, 512);
   for (auto _ : state) {
     PlotMarker(position);
     benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_PlotMarker);
-
-static uint32_t Pack(uint32_t x, uint32_t y) { return (y << 16) | x; }
 
 // Press, release, press, release: four dots, two lines and the curve.
 static void BM_EditorCycle(benchmark::State& state) {

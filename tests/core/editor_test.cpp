@@ -11,10 +11,10 @@
 #include "render/line.h"
 #include "render/surface.h"
 #include "tests/core/core_fixture.h"
+#include "tests/support/packed_position.h"
 
 namespace {
 
-uint32_t Pack(uint32_t x, uint32_t y) { return y << 16 | x; }
 void Down(uint32_t x, uint32_t y) { OnButtonDown(Pack(x, y)); }
 void Up(uint32_t x, uint32_t y) { OnButtonUp(Pack(x, y)); }
 void Dot(uint32_t x, uint32_t y) { PlotMarker(Pack(x, y)); }
