@@ -21,6 +21,7 @@
 #include "render/bezier.h"
 #include "render/line.h"
 #include "render/surface.h"
+#include "tests/support/one_lane_curve.h"
 #include "tests/support/packed_position.h"
 
 // ---- the scalar curve ----------------------------------------------------------
@@ -33,40 +34,24 @@ static bool ScalarInside(const ControlPoint& point) {
          point.y <= float(SurfaceHeight - 1);
 }
 
-// The same samples as DrawCurve, one at a time: the same parameter for every
-// sample (lane i of pass p starts at (i+1)*step and gains 4*step p times), the same
-// grouping of every product and sum, each rounded to single on its own (the build
-// has -ffp-contract=off), and the same round-to-nearest-even conversion.
+// The same samples as DrawCurve, one at a time (tests/support/one_lane_curve.h:
+// the same parameter for every sample, the same grouping of every product and
+// sum, each rounded to single on its own), put on the surface with the same
+// round-to-nearest-even conversion.
 template <bool Trace>
 static void ScalarCurve() {
   const ControlPointSet& p = ControlPoints;
   if (!ScalarInside(p.P0) || !ScalarInside(p.P1) || !ScalarInside(p.P2) || !ScalarInside(p.P3)) {
     return;
   }
-  const float step = 1.0f / float(SampleCount);
-  const float passStep = step * 4.0f;
-  float param[4] = {step * 1.0f, step * 2.0f, step * 3.0f, step * 4.0f};
   int sample = 0;
-  for (int pass = SampleCount >> 2; pass > 0; --pass) {
-    for (int lane = 0; lane < 4; ++lane) {
-      const float t = param[lane];
-      const float u = 1.0f - t;
-      const float uu = u * u;
-      const float b0 = u * uu;
-      const float b1 = (uu * 3.0f) * t;
-      const float tt = t * t;
-      const float b2 = (u * 3.0f) * tt;
-      const float b3 = tt * t;
-      const float x = (p.P0.x * b0 + p.P1.x * b1) + (p.P2.x * b2 + p.P3.x * b3);
-      const float y = (p.P0.y * b0 + p.P1.y * b1) + (p.P2.y * b2 + p.P3.y * b3);
-      const int32_t column = _mm_cvtss_si32(_mm_set_ss(x));  // nearest, ties to even
-      const int32_t row = _mm_cvtss_si32(_mm_set_ss(y));
-      const int32_t index = row * SurfaceWidth + column;
-      Surface[index] = CurveColour;
-      if (Trace) ScalarTrace[sample++] = index;
-      param[lane] = t + passStep;
-    }
-  }
+  SampleCurveOneLane(p, [&](float, float x, float y) {
+    const int32_t column = _mm_cvtss_si32(_mm_set_ss(x));  // nearest, ties to even
+    const int32_t row = _mm_cvtss_si32(_mm_set_ss(y));
+    const int32_t index = row * SurfaceWidth + column;
+    Surface[index] = CurveColour;
+    if (Trace) ScalarTrace[sample++] = index;
+  });
 }
 
 // Out of line, so callgrind can count it as one function like DrawCurve.

@@ -10,23 +10,26 @@
 #include "render/surface.h"
 #include "tests/core/core_fixture.h"
 #include "tests/core/recorded_curve.h"
+#include "tests/support/one_lane_curve.h"
 
 namespace {
 
-// Each operation goes through a volatile, so it is rounded to single on its own
-// whatever the optimiser would like to do.
-float Add(float a, float b) {
-  volatile float r = a + b;
-  return r;
-}
-float Sub(float a, float b) {
-  volatile float r = a - b;
-  return r;
-}
-float Mul(float a, float b) {
-  volatile float r = a * b;
-  return r;
-}
+// The reference's arithmetic: each operation goes through a volatile, so it is
+// rounded to single on its own whatever the optimiser would like to do.
+struct RoundedArithmetic {
+  static float Add(float a, float b) {
+    volatile float r = a + b;
+    return r;
+  }
+  static float Sub(float a, float b) {
+    volatile float r = a - b;
+    return r;
+  }
+  static float Mul(float a, float b) {
+    volatile float r = a * b;
+    return r;
+  }
+};
 
 uint32_t Bits(float f) {
   uint32_t bits;
@@ -39,31 +42,12 @@ struct ReferenceSample {
   Position pixel;  // rounded to nearest, ties to even
 };
 
-// Samples k = 1..1600 in order: t starts at lane * step and advances by 4 * step
-// per pass of four, never recomputed from k.
+// The 1600 samples of the one-lane curve, in order.
 std::vector<ReferenceSample> ReferenceCurve(const ControlPointSet& p) {
-  const float step = 1.0f / 1600.0f;
-  const float passStep = Mul(step, 4.0f);
-  float t[4];
-  for (int lane = 0; lane < 4; ++lane) t[lane] = Mul(step, float(lane + 1));
   std::vector<ReferenceSample> samples;
-  for (int pass = 0; pass < 400; ++pass) {
-    for (int lane = 0; lane < 4; ++lane) {
-      const float u = Sub(1.0f, t[lane]);
-      const float uu = Mul(u, u);
-      const float tt = Mul(t[lane], t[lane]);
-      const float b0 = Mul(u, uu);
-      const float b1 = Mul(Mul(uu, 3.0f), t[lane]);
-      const float b2 = Mul(Mul(u, 3.0f), tt);
-      const float b3 = Mul(tt, t[lane]);
-      const float x = Add(Add(Mul(p.P0.x, b0), Mul(p.P1.x, b1)),
-                          Add(Mul(p.P2.x, b2), Mul(p.P3.x, b3)));
-      const float y = Add(Add(Mul(p.P0.y, b0), Mul(p.P1.y, b1)),
-                          Add(Mul(p.P2.y, b2), Mul(p.P3.y, b3)));
-      samples.push_back({t[lane], x, y, {int(std::lrint(x)), int(std::lrint(y))}});
-    }
-    for (int lane = 0; lane < 4; ++lane) t[lane] = Add(t[lane], passStep);
-  }
+  SampleCurveOneLane<RoundedArithmetic>(p, [&](float t, float x, float y) {
+    samples.push_back({t, x, y, {int(std::lrint(x)), int(std::lrint(y))}});
+  });
   return samples;
 }
 
