@@ -3,6 +3,11 @@
 // advances by one vector addition per pass, and the four samples of a pass become
 // pixels together, by the processor's round-to-nearest-even conversion, never by
 // a truncating cast.
+//
+// The core tests compile this file a second time, with Surface, ControlPoints
+// and DrawCurve renamed by tests/core/recording_prefix.h so that its stores are
+// recorded in order. Every other name defined here must stay static: a new
+// external name would be defined twice in the core tests.
 #include "render/bezier.h"
 
 #include <emmintrin.h>
