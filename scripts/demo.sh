@@ -4,7 +4,7 @@
 # saves a screenshot of the window's client area and ends the program with
 # Escape.
 #   scripts/demo.sh [OUT.png]    (default build/demo.png)
-# The drags are tools/demo.events when it exists, else three curves of our own.
+# The drags are those of tools/demo.events.
 # Needs build/native/bezier and bezier-replay (cmake --workflow --preset native,
 # or scripts/run.sh), Xvfb, xdotool and ImageMagick. Every wait is bounded, and
 # the X server and the program are ended however the script ends.
@@ -29,24 +29,7 @@ done
 source "$root/tests/e2e/harness.sh"
 
 # Press and release positions, in client coordinates.
-if [ -f "$root/tools/demo.events" ]; then
-  grep -Ev '^[[:space:]]*(#|$)' "$root/tools/demo.events" >"$E2E_TMP/events"
-else
-  cat >"$E2E_TMP/events" <<'EOF'
-down 120 820
-up 420 180
-down 860 860
-up 1160 200
-down 160 960
-up 400 560
-down 880 560
-up 1120 960
-down 300 120
-up 1100 420
-down 180 420
-up 980 120
-EOF
-fi
+grep -Ev '^[[:space:]]*(#|$)' "$root/tools/demo.events" >"$E2E_TMP/events"
 # The hand moves from each press to its release in two steps, as a drag does.
 awk '$1 == "down" { x = $2; y = $3 }
      $1 == "up" && x != "" { printf "move %d %d\n", (x + $2) / 2, (y + $3) / 2 }
