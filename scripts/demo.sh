@@ -1,28 +1,47 @@
 #!/usr/bin/env bash
 # Draws a short demo for machines without a display: starts a virtual X server,
-# runs build/native/bezier in it, draws a few curves with real mouse drags,
-# saves a screenshot of the window's client area and ends the program with
-# Escape.
-#   scripts/demo.sh [OUT.png]    (default build/demo.png)
+# runs build/native/bezier in it (with --windows, build/windows-i686/bezier.exe
+# under Wine), draws a few curves with real mouse drags, saves a screenshot of
+# the window's client area and ends the program with Escape.
+#   scripts/demo.sh [--windows] [OUT.png]    (default build/demo.png)
 # The drags are those of tools/demo.events.
 # Needs build/native/bezier and bezier-replay (cmake --workflow --preset native,
-# or scripts/run.sh), Xvfb, xdotool and ImageMagick. Every wait is bounded, and
+# or scripts/run.sh), with --windows also build/windows-i686/bezier.exe and
+# e2e-window-info.exe, Xvfb, xdotool and ImageMagick. Every wait is bounded, and
 # the X server and the program are ended however the script ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+platform=native
+if [ "${1:-}" = --windows ]; then
+  platform=wine
+  shift
+fi
 out=${1:-$root/build/demo.png}
 case $out in /*) ;; *) out=$PWD/$out ;; esac
 
-export E2E_PLATFORM=native
+export E2E_PLATFORM=$platform
 export E2E_NAME=demo
-export E2E_PROGRAM=${BEZIER:-$root/build/native/bezier}
 export E2E_REPLAY=${BEZIER_REPLAY:-$root/build/native/bezier-replay}
 export E2E_ARTIFACTS=${E2E_ARTIFACTS:-$root/build/demo-failure}
-for tool in Xvfb xdotool import convert; do
+tools=(Xvfb xdotool import convert)
+built=("$E2E_REPLAY")
+build_hint="cmake --workflow --preset native"
+if [ "$platform" = wine ]; then
+  export E2E_PROGRAM=${BEZIER:-$root/build/windows-i686/bezier.exe}
+  export E2E_WINDOW_INFO=$root/build/windows-i686/tests/e2e/e2e-window-info.exe
+  export E2E_WINE_RUN=$root/cmake/wine-run.sh
+  tools+=(wine)
+  built+=("$E2E_PROGRAM" "$E2E_WINDOW_INFO")
+  build_hint="$build_hint; cmake --preset windows-i686 && cmake --build --preset windows-i686 --target bezier e2e-window-info"
+else
+  export E2E_PROGRAM=${BEZIER:-$root/build/native/bezier}
+  built+=("$E2E_PROGRAM")
+fi
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "demo: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
-for built in "$E2E_PROGRAM" "$E2E_REPLAY"; do
-  [ -x "$built" ] || { echo "demo: $built is not built; run: cmake --workflow --preset native" >&2; exit 1; }
+for file in "${built[@]}"; do
+  [ -x "$file" ] || { echo "demo: $file is not built; run: $build_hint" >&2; exit 1; }
 done
 # The end-to-end tests' harness: Xvfb, the program, input, screenshots, cleanup.
 # shellcheck source=tests/e2e/harness.sh
