@@ -23,6 +23,8 @@
 #include "render/bezier.h"
 #include "render/line.h"
 #include "render/surface.h"
+#include "tests/support/one_lane_curve.h"
+#include "tests/support/packed_position.h"
 
 // ---- the scalar curve ----------------------------------------------------------
 
@@ -34,40 +36,24 @@ static bool ScalarInside(const ControlPoint& point) {
          point.y <= float(SurfaceHeight - 1);
 }
 
-// The same samples as DrawCurve, one at a time: the same parameter for every
-// sample (lane i of pass p starts at (i+1)*step and gains 4*step p times), the same
-// grouping of every product and sum, each rounded to single on its own (the build
-// has -ffp-contract=off), and the same round-to-nearest-even conversion.
+// The same samples as DrawCurve, one at a time (tests/support/one_lane_curve.h:
+// the same parameter for every sample, the same grouping of every product and
+// sum, each rounded to single on its own), put on the surface with the same
+// round-to-nearest-even conversion.
 template <bool Trace>
 static void ScalarCurve() {
   const ControlPointSet& p = ControlPoints;
   if (!ScalarInside(p.P0) || !ScalarInside(p.P1) || !ScalarInside(p.P2) || !ScalarInside(p.P3)) {
     return;
   }
-  const float step = 1.0f / float(SampleCount);
-  const float passStep = step * 4.0f;
-  float param[4] = {step * 1.0f, step * 2.0f, step * 3.0f, step * 4.0f};
   int sample = 0;
-  for (int pass = SampleCount >> 2; pass > 0; --pass) {
-    for (int lane = 0; lane < 4; ++lane) {
-      const float t = param[lane];
-      const float u = 1.0f - t;
-      const float uu = u * u;
-      const float b0 = u * uu;
-      const float b1 = (uu * 3.0f) * t;
-      const float tt = t * t;
-      const float b2 = (u * 3.0f) * tt;
-      const float b3 = tt * t;
-      const float x = (p.P0.x * b0 + p.P1.x * b1) + (p.P2.x * b2 + p.P3.x * b3);
-      const float y = (p.P0.y * b0 + p.P1.y * b1) + (p.P2.y * b2 + p.P3.y * b3);
-      const int32_t column = _mm_cvtss_si32(_mm_set_ss(x));  // nearest, ties to even
-      const int32_t row = _mm_cvtss_si32(_mm_set_ss(y));
-      const int32_t index = row * SurfaceWidth + column;
-      Surface[index] = CurveColour;
-      if (Trace) ScalarTrace[sample++] = index;
-      param[lane] = t + passStep;
-    }
-  }
+  SampleCurveOneLane(p, [&](float, float x, float y) {
+    const int32_t column = _mm_cvtss_si32(_mm_set_ss(x));  // nearest, ties to even
+    const int32_t row = _mm_cvtss_si32(_mm_set_ss(y));
+    const int32_t index = row * SurfaceWidth + column;
+    Surface[index] = CurveColour;
+    if (Trace) ScalarTrace[sample++] = index;
+  });
 }
 
 // Out of line, so callgrind can count it as one function like DrawCurve.
@@ -117,8 +103,9 @@ static bool ScalarMatchesDrawCurve() {
     const char* what;
     float p[8];
   };
+  ControlPoints = StartControlPoints;
+  if (!SameCurve("start-up points")) return false;
   static const Case Cases[] = {
-      {"start-up points", {50, 50, 25, 150, 150, 150, 125, 50}},
       {"t = 0 never sampled", {0, 10, 426, 10, 853, 10, 1279, 10}},
       {"ties to even", {0, 0, 5, 0, 0, 1000, 5, 1000}},
       {"separate dots", {0, 0, 0, 0, 1279, 0, 1279, 0}},
@@ -161,7 +148,7 @@ static bool ScalarMatchesDrawCurve() {
 // below, 2 one across most of the surface (1600 pixels in 1600 cache lines over
 // hundreds of pages, so the stores' misses weigh more).
 static void SetBenchPoints(int64_t which) {
-  if (which == 0) SetPoints(50, 50, 25, 150, 150, 150, 125, 50);
+  if (which == 0) ControlPoints = StartControlPoints;
   if (which == 1) SetPoints(200, 300, 260, 120, 600, 100, 700, 400);
   if (which == 2) SetPoints(100, 900, 300, 50, 1000, 1000, 1200, 100);
 }
@@ -195,15 +182,13 @@ static void BM_DrawLine(benchmark::State& state) {
 BENCHMARK(BM_DrawLine);
 
 static void BM_PlotMarker(benchmark::State& state) {
-  const uint32_t position = (512u << 16) | 640u;
+  const uint32_t position = Pack(640, 512);
   for (auto _ : state) {
     PlotMarker(position);
     benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_PlotMarker);
-
-static uint32_t Pack(uint32_t x, uint32_t y) { return (y << 16) | x; }
 
 // Press, release, press, release: four dots, two lines and the curve.
 static void BM_EditorCycle(benchmark::State& state) {

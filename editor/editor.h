@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "render/bezier.h"
-
 struct MousePosition {
   uint16_t x, y;  // the two halves of a packed position, as they came
 };

@@ -3,6 +3,11 @@
 // advances by one vector addition per pass, and the four samples of a pass become
 // pixels together, by the processor's round-to-nearest-even conversion, never by
 // a truncating cast.
+//
+// The core tests compile this file a second time, with Surface, ControlPoints
+// and DrawCurve renamed by tests/core/recording_prefix.h so that its stores are
+// recorded in order. Every other name defined here must stay static: a new
+// external name would be defined twice in the core tests.
 #include "render/bezier.h"
 
 #include <emmintrin.h>
@@ -11,12 +16,7 @@
 
 #include "render/surface.h"
 
-ControlPointSet ControlPoints = {
-    {50.0f, 50.0f, 0.0f},
-    {25.0f, 150.0f, 0.0f},
-    {150.0f, 150.0f, 0.0f},
-    {125.0f, 50.0f, 0.0f},
-};
+ControlPointSet ControlPoints = StartControlPoints;
 
 alignas(16) static const float Ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 alignas(16) static const float Threes[4] = {3.0f, 3.0f, 3.0f, 3.0f};

@@ -16,7 +16,15 @@ struct ControlPointSet {
   ControlPoint P3;  // end of the curve
 };
 
-// Written by the editor, read by DrawCurve. Starts at (50,50) (25,150) (150,150) (125,50).
+// Where the control points are when the program starts.
+constexpr ControlPointSet StartControlPoints = {
+    {50.0f, 50.0f, 0.0f},
+    {25.0f, 150.0f, 0.0f},
+    {150.0f, 150.0f, 0.0f},
+    {125.0f, 50.0f, 0.0f},
+};
+
+// Written by the editor, read by DrawCurve. Starts as StartControlPoints.
 extern ControlPointSet ControlPoints;
 
 constexpr int16_t SampleCount = 1600;  // a multiple of four: 400 passes

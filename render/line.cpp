@@ -1,8 +1,8 @@
 // Row-by-row line drawing. The horizontal travel is spread over all n rows of the
 // line (the divisor is the row count, not the row difference) and the start is
-// biased by 0x7FFF, one unit under a half, so the pixels are exactly those the
-// drawing has always had; see tests/core/line_test.cpp for what that means at
-// the end points.
+// biased by 0x7FFF, one unit under a half, so every position rounds to the
+// nearest column and one exactly half-way between two goes to the left one;
+// tests/core/line_test.cpp shows what that gives at the end points.
 #include "render/line.h"
 
 #include "render/surface.h"

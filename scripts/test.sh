@@ -7,6 +7,7 @@
 #   fuzz          a bounded libFuzzer run of each fuzz target
 # Native goes first: the Windows tests compare against the native tools.
 # Usage: scripts/test.sh [PRESET...]   (default: all four, in that order)
+# Ends with "all: N passed, N failed" and exit code 0 only when nothing failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,9 @@ scripts/install-deps.sh || exit 1
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(native windows-i686 asan fuzz)
 
+# Every test that ran counts as passed or failed; a configuration that did not
+# build, or whose tests did not run, or that failed after all its tests passed,
+# counts as one failed more, so the closing line never hides a broken one.
 passed=0 failed=0 broken=()
 for preset in "${presets[@]}"; do
   echo "==== $preset"
@@ -27,12 +31,20 @@ for preset in "${presets[@]}"; do
     bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
     passed=$((passed + total - bad))
     failed=$((failed + bad))
+    if [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; then
+      failed=$((failed + 1))
+      broken+=("$preset (exit code $status after its tests passed)")
+    elif [ "$bad" -gt 0 ]; then
+      broken+=("$preset ($bad of $total tests failed)")
+    fi
+  else
+    failed=$((failed + 1))
+    broken+=("$preset (did not build, or its tests did not run; exit code $status)")
   fi
   rm -f "$log"
-  [ "$status" -eq 0 ] || broken+=("$preset")
 done
 
 echo
-[ ${#broken[@]} -eq 0 ] || echo "failed configurations: ${broken[*]}"
+for configuration in "${broken[@]}"; do echo "failed configuration: $configuration"; done
 echo "all: $passed passed, $failed failed"
 [ ${#broken[@]} -eq 0 ]

@@ -15,13 +15,9 @@
 
 #include "editor/editor.h"
 #include "render/surface.h"
+#include "tools/binary_stdio.h"
 #include "tools/events.h"
 #include "tools/png_writer.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 constexpr int ExitBadUse = 2;
 
@@ -107,12 +103,7 @@ static int WriteImageFile(const std::string& out, Format format) {
 }
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-  // Windows opens the standard streams in text mode: CR LF on output, and a
-  // Ctrl-Z byte ends the input. Binary mode gives both builds the same bytes.
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stdin), _O_BINARY);
-#endif
+  UseBinaryStdio();
   std::string out;
   bool haveOut = false;
   std::string events = "-";

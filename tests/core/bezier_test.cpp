@@ -10,23 +10,26 @@
 #include "render/surface.h"
 #include "tests/core/core_fixture.h"
 #include "tests/core/recorded_curve.h"
+#include "tests/support/one_lane_curve.h"
 
 namespace {
 
-// Each operation goes through a volatile, so it is rounded to single on its own
-// whatever the optimiser would like to do.
-float Add(float a, float b) {
-  volatile float r = a + b;
-  return r;
-}
-float Sub(float a, float b) {
-  volatile float r = a - b;
-  return r;
-}
-float Mul(float a, float b) {
-  volatile float r = a * b;
-  return r;
-}
+// The reference's arithmetic: each operation goes through a volatile, so it is
+// rounded to single on its own whatever the optimiser would like to do.
+struct RoundedArithmetic {
+  static float Add(float a, float b) {
+    volatile float r = a + b;
+    return r;
+  }
+  static float Sub(float a, float b) {
+    volatile float r = a - b;
+    return r;
+  }
+  static float Mul(float a, float b) {
+    volatile float r = a * b;
+    return r;
+  }
+};
 
 uint32_t Bits(float f) {
   uint32_t bits;
@@ -39,31 +42,12 @@ struct ReferenceSample {
   Position pixel;  // rounded to nearest, ties to even
 };
 
-// Samples k = 1..1600 in order: t starts at lane * step and advances by 4 * step
-// per pass of four, never recomputed from k.
+// The 1600 samples of the one-lane curve, in order.
 std::vector<ReferenceSample> ReferenceCurve(const ControlPointSet& p) {
-  const float step = 1.0f / 1600.0f;
-  const float passStep = Mul(step, 4.0f);
-  float t[4];
-  for (int lane = 0; lane < 4; ++lane) t[lane] = Mul(step, float(lane + 1));
   std::vector<ReferenceSample> samples;
-  for (int pass = 0; pass < 400; ++pass) {
-    for (int lane = 0; lane < 4; ++lane) {
-      const float u = Sub(1.0f, t[lane]);
-      const float uu = Mul(u, u);
-      const float tt = Mul(t[lane], t[lane]);
-      const float b0 = Mul(u, uu);
-      const float b1 = Mul(Mul(uu, 3.0f), t[lane]);
-      const float b2 = Mul(Mul(u, 3.0f), tt);
-      const float b3 = Mul(tt, t[lane]);
-      const float x = Add(Add(Mul(p.P0.x, b0), Mul(p.P1.x, b1)),
-                          Add(Mul(p.P2.x, b2), Mul(p.P3.x, b3)));
-      const float y = Add(Add(Mul(p.P0.y, b0), Mul(p.P1.y, b1)),
-                          Add(Mul(p.P2.y, b2), Mul(p.P3.y, b3)));
-      samples.push_back({t[lane], x, y, {int(std::lrint(x)), int(std::lrint(y))}});
-    }
-    for (int lane = 0; lane < 4; ++lane) t[lane] = Add(t[lane], passStep);
-  }
+  SampleCurveOneLane<RoundedArithmetic>(p, [&](float t, float x, float y) {
+    samples.push_back({t, x, y, {int(std::lrint(x)), int(std::lrint(y))}});
+  });
   return samples;
 }
 
@@ -78,7 +62,9 @@ ControlPointSet Points(float x0, float y0, float x1, float y1, float x2, float y
   return {{x0, y0, 0.0f}, {x1, y1, 0.0f}, {x2, y2, 0.0f}, {x3, y3, 0.0f}};
 }
 
-const ControlPointSet InitialPoints = Points(50, 50, 25, 150, 150, 150, 125, 50);
+// ControlPoints before any test has run: constant-initialised, so already set
+// when this is read during static initialisation.
+const ControlPointSet PointsAtLoad = ControlPoints;
 
 // One of the 256 ways to place the four control points on the surface's corners:
 // two bits of choice per point, P0 in the lowest.
@@ -130,7 +116,7 @@ using CurveTest = CoreTest;
 
 TEST(CurveReference, ParameterDriftsAsThePassesAddUp) {
   // Pins the test's own reference to the sampler's parameter sequence.
-  const std::vector<ReferenceSample> s = ReferenceCurve(InitialPoints);
+  const std::vector<ReferenceSample> s = ReferenceCurve(StartControlPoints);
   ASSERT_EQ(s.size(), 1600u);
   EXPECT_EQ(Bits(s[0].t), 0x3A23D70Au);
   EXPECT_EQ(Bits(s[1].t), 0x3AA3D70Au);
@@ -146,7 +132,7 @@ TEST(CurveSequence, EverySampleWritesItsPixelInOrder) {
   // The corners and a few ordinary curves; every choice of four corners
   // (256 of them) reaches the extremes of the surface both ways.
   static const ControlPointSet Sets[] = {
-      Points(50, 50, 25, 150, 150, 150, 125, 50),   Points(0, 10, 426, 10, 853, 10, 1279, 10),
+      StartControlPoints,                           Points(0, 10, 426, 10, 853, 10, 1279, 10),
       Points(0, 0, 5, 0, 0, 1000, 5, 1000),         Points(0, 0, 0, 0, 1279, 0, 1279, 0),
       Points(200, 300, 260, 120, 600, 100, 700, 400), Points(10, 20, 30, 40, 50, 60, 70, 80),
       Points(1279, 1023, 0, 0, 1279, 0, 0, 1023),   Points(640, 512, 640, 512, 640, 512, 640, 512),
@@ -185,7 +171,8 @@ TEST_F(CurveTest, EachProductAndSumRoundsInItsOwnGrouping) {
 }
 
 TEST_F(CurveTest, InitialControlPoints) {
-  const std::vector<ReferenceSample> s = ReferenceCurve(InitialPoints);
+  EXPECT_EQ(std::memcmp(&PointsAtLoad, &StartControlPoints, sizeof PointsAtLoad), 0);
+  const std::vector<ReferenceSample> s = ReferenceCurve(StartControlPoints);
   EXPECT_EQ(s.front().pixel, Position(50, 50));
   EXPECT_EQ(s.back().pixel, Position(125, 50));
   for (std::size_t k = 1; k < s.size(); ++k) {

@@ -82,6 +82,5 @@ void ResetCoreState() {
   PressCount = 0;
   PressPosition = {0, 0};
   ReleasePosition = {0, 0};
-  ControlPoints = {{50.0f, 50.0f, 0.0f}, {25.0f, 150.0f, 0.0f}, {150.0f, 150.0f, 0.0f},
-                   {125.0f, 50.0f, 0.0f}};
+  ControlPoints = StartControlPoints;
 }

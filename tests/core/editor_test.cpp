@@ -11,18 +11,15 @@
 #include "render/line.h"
 #include "render/surface.h"
 #include "tests/core/core_fixture.h"
+#include "tests/support/packed_position.h"
 
 namespace {
 
-uint32_t Pack(uint32_t x, uint32_t y) { return y << 16 | x; }
 void Down(uint32_t x, uint32_t y) { OnButtonDown(Pack(x, y)); }
 void Up(uint32_t x, uint32_t y) { OnButtonUp(Pack(x, y)); }
 void Dot(uint32_t x, uint32_t y) { PlotMarker(Pack(x, y)); }
 
 ControlPoint Point(float x, float y) { return {x, y, 0.0f}; }
-
-const ControlPointSet StartPoints = {Point(50, 50), Point(25, 150), Point(150, 150),
-                                     Point(125, 50)};
 
 std::string Show(const ControlPointSet& s) {
   std::string text;
@@ -161,7 +158,7 @@ TEST_F(EditorTest, CompleteCyclesDrawDotsThenLinesThenTheCurve) {
 }
 
 TEST_F(EditorTest, ReleaseAsTheVeryFirstEvent) {
-  ControlPointSet points = StartPoints;
+  ControlPointSet points = StartControlPoints;
   points.P3 = Point(400, 300);
   const std::vector<uint32_t> expected = Composed([&] {
     Dot(400, 300);
@@ -202,7 +199,7 @@ TEST_F(EditorTest, ReleaseAfterACycleRedrawsWithTheNewEnd) {
 }
 
 TEST_F(EditorTest, TwoPressesWithoutARelease) {
-  ControlPointSet points = StartPoints;
+  ControlPointSet points = StartControlPoints;
   points.P0 = Point(100, 100);
   points.P2 = Point(200, 50);
   points.P3 = Point(300, 200);  // P1 keeps its start value
@@ -223,7 +220,7 @@ TEST_F(EditorTest, TwoPressesWithoutARelease) {
 }
 
 TEST_F(EditorTest, TwoReleasesAtCountOne) {
-  ControlPointSet points = StartPoints;
+  ControlPointSet points = StartControlPoints;
   points.P0 = Point(100, 100);
   points.P1 = Point(250, 220);
   const std::vector<uint32_t> expected = Composed([&] {
@@ -253,7 +250,7 @@ TEST_F(EditorTest, CounterWrapsAfter255Presses) {
   for (int i = 2; i <= 254; ++i) press(i);
   ControlPoint last = press(255);
   EXPECT_EQ(PressCount, 255);
-  ControlPointSet points = StartPoints;
+  ControlPointSet points = StartControlPoints;
   points.P0 = first;
   points.P2 = last;
   EXPECT_TRUE(PointsAre(points));
@@ -272,7 +269,7 @@ TEST_F(EditorTest, ClickWithoutMovementLeavesOneGreenPixel) {
   Up(77, 88);
   EXPECT_TRUE(SurfaceHolds(PixelsOf({{77, 88}}, LineColour)));
   EXPECT_EQ(PressCount, 1);
-  ControlPointSet points = StartPoints;
+  ControlPointSet points = StartControlPoints;
   points.P0 = points.P1 = Point(77, 88);
   EXPECT_TRUE(PointsAre(points));
 }

@@ -5,10 +5,9 @@
 
 #include "render/surface.h"
 #include "tests/core/core_fixture.h"
+#include "tests/support/packed_position.h"
 
 namespace {
-
-uint32_t Pack(uint32_t x, uint32_t y) { return y << 16 | x; }
 
 // Runs during static initialisation, before any test has written the surface.
 bool SurfaceIsBlack() {

@@ -21,6 +21,7 @@
 #include "editor/editor.h"
 #include "render/surface.h"
 #include "tests/core/core_fixture.h"
+#include "tests/support/packed_position.h"
 #include "tools/png_writer.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 Bytes ExpectedImage(const std::vector<Event>& events) {
   ResetCoreState();
   for (const Event& e : events) {
-    const uint32_t position = e.y << 16 | e.x;
+    const uint32_t position = Pack(e.x, e.y);
     e.press ? OnButtonDown(position) : OnButtonUp(position);
   }
   Bytes rgb;

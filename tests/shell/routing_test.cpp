@@ -78,7 +78,7 @@ TEST_F(RoutingTest, EscapeAndDestructionPostTheQuitMessageWithZero) {
   }
 }
 
-// The overview's two drags, once through the window procedure and once by
+// Two drags that draw one curve, once through the window procedure and once by
 // calling the editor directly: the same pixels and the same press count after
 // every message, and every message then passed on unchanged.
 struct ButtonMessage {

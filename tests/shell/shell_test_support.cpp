@@ -2,14 +2,12 @@
 #include "tests/shell/shell_test_support.h"
 
 #include <algorithm>
-#include <cstring>
 #include <sstream>
 
-#include "editor/editor.h"
-#include "render/bezier.h"
 #include "render/surface.h"
 #include "shell/window.h"
 #include "shell/wndproc.h"
+#include "tests/core/core_fixture.h"
 
 using fake::Call;
 
@@ -98,11 +96,7 @@ void ShellTest::SetUp() {
   WindowDC = nullptr;
   MessageRecord = MSG();
   SurfaceHeader = SurfaceHeaderRecord();
-  std::memset(Surface, 0, sizeof(Surface));
-  PressCount = 0;
-  PressPosition = {0, 0};
-  ReleasePosition = {0, 0};
-  ControlPoints = {{50, 50, 0}, {25, 150, 0}, {150, 150, 0}, {125, 50, 0}};
+  ResetCoreState();  // the surface, the editor and ControlPoints
 }
 
 void ShellTest::TearDown() { fake::Reset(); }

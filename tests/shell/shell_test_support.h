@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "tests/fake/fake_platform.h"
-
-// A packed mouse position, as the lParam of a button message carries it.
-constexpr uint32_t Pack(uint16_t x, uint16_t y) { return uint32_t(x) | uint32_t(y) << 16; }
+#include "tests/support/packed_position.h"  // Pack, for the lParam of button messages
 
 // The fake's frame around the wanted 1280 x 1024 client area.
 constexpr LONG FrameWidth = 1280 + 2 * fake::FrameBorder;

@@ -1,0 +1,78 @@
+# Helpers that register tests. Included from the top-level CMakeLists.txt, so
+# every test folder can use them, whatever the order of its add_subdirectory.
+
+# The platform the tests run on: native, or wine for the Windows build.
+if(WIN32)
+  set(BEZIER_TEST_PLATFORM wine)
+else()
+  set(BEZIER_TEST_PLATFORM native)
+endif()
+
+# Labels (ctest -L): every test carries its platform and its area. A folder's
+# LABELS apply to every test in it, those GoogleTest discovers included, and a
+# folder added later starts with its parent's; so the platform is set here, at
+# the top, and each test folder appends its area (core, replay, shell, x11, e2e,
+# faults, hardening, fuzz) once.
+set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_PLATFORM})
+
+# The native build that the Windows build's tests compare against, which the
+# test command builds first: its bezier-replay is the reference for the images
+# (tests/replay, tests/e2e), and its e2e-close-window sends the close request.
+if(WIN32)
+  set(BEZIER_NATIVE_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/native" CACHE PATH
+      "Native build whose bezier-replay and e2e-close-window the Windows build's tests use")
+endif()
+
+# bezier_e2e_environment(VAR): sets VAR to the settings tests/e2e/harness.sh
+# takes for this build: the program, the reference bezier-replay and the X
+# helpers. The helper programs are tests/e2e's targets; generator expressions
+# find them wherever they are defined.
+function(bezier_e2e_environment var)
+  if(WIN32)
+    set(environment
+        E2E_PLATFORM=wine
+        E2E_PROGRAM=$<TARGET_FILE:bezier>
+        E2E_REPLAY=${BEZIER_NATIVE_BUILD_DIR}/bezier-replay
+        E2E_CLOSE_WINDOW=${BEZIER_NATIVE_BUILD_DIR}/tests/e2e/e2e-close-window
+        E2E_WATCH=${BEZIER_NATIVE_BUILD_DIR}/tests/e2e/e2e-watch
+        E2E_WINDOW_INFO=$<TARGET_FILE:e2e-window-info>
+        E2E_WINE_RUN=${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
+  else()
+    set(environment
+        E2E_PLATFORM=native
+        E2E_PROGRAM=$<TARGET_FILE:bezier>
+        E2E_REPLAY=$<TARGET_FILE:bezier-replay>
+        E2E_CLOSE_WINDOW=$<TARGET_FILE:e2e-close-window>
+        E2E_WATCH=$<TARGET_FILE:e2e-watch>)
+  endif()
+  set(${var} "${environment}" PARENT_SCOPE)
+endfunction()
+
+# bezier_e2e_test(GROUP group NAME name SCRIPT script [ARGS argument...]
+#                 TIMEOUT seconds PLATFORMS native|wine... [ENVIRONMENT VAR=value...])
+# One test of the real program (see tests/e2e/harness.sh): runs SCRIPT, from the
+# calling folder, with bash and ARGS, on each platform of PLATFORMS that this
+# build is. It is called GROUP.NAME.PLATFORM.
+function(bezier_e2e_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "GROUP;NAME;SCRIPT;TIMEOUT" "ARGS;PLATFORMS;ENVIRONMENT")
+  foreach(required GROUP NAME SCRIPT TIMEOUT PLATFORMS)
+    if(NOT arg_${required})
+      message(FATAL_ERROR "bezier_e2e_test: ${required} missing")
+    endif()
+  endforeach()
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "bezier_e2e_test: unexpected ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT BEZIER_TEST_PLATFORM IN_LIST arg_PLATFORMS)
+    return()
+  endif()
+
+  set(test ${arg_GROUP}.${arg_NAME}.${BEZIER_TEST_PLATFORM})
+  add_test(NAME ${test} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT} ${arg_ARGS})
+  bezier_e2e_environment(environment)
+  list(APPEND environment E2E_NAME=${test} E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts
+       ${arg_ENVIRONMENT})
+  set_tests_properties(${test} PROPERTIES
+    TIMEOUT ${arg_TIMEOUT}
+    ENVIRONMENT "${environment}")
+endfunction()
