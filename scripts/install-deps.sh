@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   clang libclang-rt-14-dev
   valgrind strace binutils linux-perf util-linux
   # the packages: icon bitmaps, the .deb's dependencies, Debian's checkers, the zip's test

@@ -25,6 +25,8 @@ E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)${1:+-$1}.$E2E_PLATFORM}
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/bezier-e2e.XXXXXX")
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-$PWD/e2e-artifacts}
 
+# The window's title, as the program sets it.
+BEZIER_TITLE='Bezier curves  sse2'
 # The client area, as the program draws it.
 ClientWidth=1280
 ClientHeight=1024
@@ -33,6 +35,7 @@ ScreenGeometry=1600x1200x24
 
 # shellcheck disable=SC2034 # the window's geometry is for the scripts
 XVFB_PID=
+WM_PID=
 PROGRAM_PID=
 PROGRAM_WATCH_PID=
 PROGRAM_RC=
@@ -65,6 +68,10 @@ E2ECleanup() {
   fi
   if [ -n "$PROGRAM_WATCH_PID" ]; then
     wait "$PROGRAM_WATCH_PID" 2>/dev/null
+  fi
+  if [ -n "$WM_PID" ]; then
+    kill "$WM_PID" 2>/dev/null
+    wait "$WM_PID" 2>/dev/null
   fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null
@@ -115,6 +122,17 @@ StartDisplay() {
 
 xdpyinfoQuiet() {
   timeout 5 xdotool getmouselocation >/dev/null 2>&1
+}
+
+# StartWindowManager: openbox on the test's display, with its own defaults
+# whatever the user has set; returns once it manages the screen (its startup
+# command has run), since a window mapped before then may stay unmanaged.
+StartWindowManager() {
+  mkdir -p "$E2E_TMP/openbox"
+  XDG_CONFIG_HOME="$E2E_TMP/openbox" openbox --sm-disable --startup "touch $E2E_TMP/openbox/ready" \
+    >"$E2E_TMP/openbox.log" 2>&1 &
+  WM_PID=$!
+  WaitUntil 20 "openbox to manage the screen" test -e "$E2E_TMP/openbox/ready"
 }
 
 # StopDisplay: ends the X server under the running program (the lost-display fault).
@@ -208,7 +226,7 @@ ExpectRunning() {
 # X window) and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (the client area on the
 # X screen).
 FindWindow() {
-  WaitUntil 60 "the window \"Bezier curves  sse2\" to be shown" SearchWindow
+  WaitUntil 60 "the window \"$BEZIER_TITLE\" to be shown" SearchWindow
   if [ "$E2E_PLATFORM" = wine ]; then
     WaitUntil 60 "Wine to report the window's geometry" ReadWineGeometry
   else
@@ -218,7 +236,7 @@ FindWindow() {
 
 SearchWindow() {
   ExpectRunning
-  WINDOW_ID=$(timeout 5 xdotool search --onlyvisible --name '^Bezier curves  sse2$' 2>/dev/null | head -n1) || true
+  WINDOW_ID=$(timeout 5 xdotool search --onlyvisible --name "^$BEZIER_TITLE\$" 2>/dev/null | head -n1) || true
   [ -n "$WINDOW_ID" ]
 }
 
