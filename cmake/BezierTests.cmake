@@ -32,6 +32,7 @@ function(bezier_e2e_environment var)
     set(environment
         E2E_PLATFORM=wine
         E2E_PROGRAM=$<TARGET_FILE:bezier>
+        E2E_NATIVE_PROGRAM=${BEZIER_NATIVE_BUILD_DIR}/bezier
         E2E_REPLAY=${BEZIER_NATIVE_BUILD_DIR}/bezier-replay
         E2E_CLOSE_WINDOW=${BEZIER_NATIVE_BUILD_DIR}/tests/e2e/e2e-close-window
         E2E_WATCH=${BEZIER_NATIVE_BUILD_DIR}/tests/e2e/e2e-watch
@@ -41,6 +42,7 @@ function(bezier_e2e_environment var)
     set(environment
         E2E_PLATFORM=native
         E2E_PROGRAM=$<TARGET_FILE:bezier>
+        E2E_NATIVE_PROGRAM=$<TARGET_FILE:bezier>
         E2E_REPLAY=$<TARGET_FILE:bezier-replay>
         E2E_CLOSE_WINDOW=$<TARGET_FILE:e2e-close-window>
         E2E_WATCH=$<TARGET_FILE:e2e-watch>)

@@ -30,8 +30,9 @@ BEZIER_TITLE='Bezier curves  sse2'
 # The client area, as the program draws it.
 ClientWidth=1280
 ClientHeight=1024
-# The X screen is larger than the window, so that a drag can end outside it.
-ScreenGeometry=1600x1200x24
+# The X screen is larger than the window, so that a drag can end outside it
+# (E2E_SCREEN: another size, e.g. for two windows side by side).
+ScreenGeometry=${E2E_SCREEN:-1600x1200x24}
 
 # shellcheck disable=SC2034 # the window's geometry is for the scripts
 XVFB_PID=
@@ -234,9 +235,16 @@ FindWindow() {
   fi
 }
 
+# A window of the program's title that is not one of OTHER_WINDOWS (those of
+# another copy of the program, running beside it).
+OTHER_WINDOWS=
 SearchWindow() {
   ExpectRunning
-  WINDOW_ID=$(timeout 5 xdotool search --onlyvisible --name "^$BEZIER_TITLE\$" 2>/dev/null | head -n1) || true
+  local id
+  WINDOW_ID=
+  for id in $(timeout 5 xdotool search --onlyvisible --name "^$BEZIER_TITLE\$" 2>/dev/null); do
+    grep -qw -- "$id" <<<"$OTHER_WINDOWS" || { WINDOW_ID=$id; break; }
+  done
   [ -n "$WINDOW_ID" ]
 }
 

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Two copies at once in one display: a native program beside the one under
+# test (native, or bezier.exe under Wine). Each draws its own events and shows
+# exactly its own replay image; then the native one is killed (SIGKILL) in the
+# middle of a burst of clicks, its shared segment goes with it, and the other
+# goes on drawing correctly and ends with 0 on Escape.
+#   E2E_PLATFORM=native|wine tests/faults/two-programs.sh
+#   E2E_NATIVE_PROGRAM is the native program that runs beside it.
+# shellcheck source=tests/e2e/harness.sh
+export E2E_SCREEN=2600x1100x24  # room for both windows side by side
+source "$(dirname "$0")/../e2e/harness.sh"
+beside_x=1300  # where the native copy's window is moved to
+
+SegmentsOf() {
+  awk -v pid="$1" 'NR > 1 && $5 == pid { n++ } END { print n + 0 }' /proc/sysvipc/shm
+}
+NoSegmentOfBeside() { [ "$(SegmentsOf "$beside_pid")" -eq 0 ]; }
+ProgramWindows() { timeout 5 xdotool search --onlyvisible --name "^$BEZIER_TITLE\$" 2>/dev/null || true; }
+HasOneWindow() { [ "$(ProgramWindows | wc -l)" -eq 1 ]; }
+AtBesidePlace() {
+  [ "$(timeout 5 xwininfo -id "$beside_window" | sed -n 's/^ *Absolute upper-left X: *//p')" = "$beside_x" ]
+}
+
+# UseWindow beside|tested: which client area Drive, DriveBurst and
+# ExpectClientShows work on.
+UseWindow() {
+  case $1 in
+    beside) CLIENT_X=$beside_x CLIENT_Y=0 ;;
+    tested) CLIENT_X=$tested_x CLIENT_Y=$tested_y ;;
+  esac
+}
+
+cat >"$E2E_TMP/beside" <<'EOF'
+down 100 100
+up 900 200
+down 300 900
+up 1200 1000
+EOF
+cat >"$E2E_TMP/tested" <<'EOF'
+down 1200 100
+up 200 300
+down 1000 900
+up 100 1000
+EOF
+awk 'BEGIN { for (i = 0; i < 400; i++) printf "down %d %d\nup %d %d\n", 20 + (i % 40) * 30, 500 + int(i / 40) * 20, 25 + (i % 40) * 30, 510 + int(i / 40) * 20 }' \
+  >"$E2E_TMP/burst"
+cat >"$E2E_TMP/tested-after" <<'EOF'
+down 640 50
+up 640 1000
+down 50 512
+up 1230 512
+EOF
+
+StartDisplay
+# The native copy first, moved to the right: without a window manager the
+# window goes where it is put.
+"$E2E_NATIVE_PROGRAM" >"$E2E_TMP/beside.out" 2>&1 </dev/null &
+beside_pid=$!
+WaitUntil 20 "the native copy's window" HasOneWindow
+beside_window=$(ProgramWindows)
+timeout 10 xdotool windowmove "$beside_window" "$beside_x" 0
+WaitUntil 10 "the native copy's window to move" AtBesidePlace
+
+OTHER_WINDOWS=$beside_window
+StartProgram
+FindWindow
+tested_x=$CLIENT_X tested_y=$CLIENT_Y
+
+UseWindow beside
+Drive "$E2E_TMP/beside"
+UseWindow tested
+Drive "$E2E_TMP/tested"
+ExpectClientShows "$E2E_TMP/tested" 30
+UseWindow beside
+ExpectClientShows "$E2E_TMP/beside" 30
+
+# Killed while clicks still wait for it.
+DriveBurst "$E2E_TMP/burst" &
+sender=$!
+sleep 0.3
+kill -KILL "$beside_pid"
+wait "$beside_pid" 2>/dev/null || true
+wait "$sender" || true
+WaitUntil 10 "the killed copy's shared segment to go" NoSegmentOfBeside
+
+UseWindow tested
+Drive "$E2E_TMP/tested-after"
+cat "$E2E_TMP/tested" "$E2E_TMP/tested-after" >"$E2E_TMP/tested-all"
+ExpectClientShows "$E2E_TMP/tested-all" 30
+
+PressKey Escape
+WaitProgramExit 15
+ExpectExitCode 0
+Note "both drew their own pictures; after the native copy was killed the other drew on and ended with 0"
