@@ -1,6 +1,8 @@
 // Fuzzes the event-file reader of bezier-replay: ReadLine and ParseLine over any
 // bytes, checked line by line against a model of the format written here from
 // its description, not from the reader:
+//   - a UTF-8 byte-order mark (EF BB BF) at the very start of the file is
+//     skipped, and only there;
 //   - lines end at '\n'; the last one needs none; a read error loses the line it
 //     falls in and ends the input;
 //   - a line keeps its first MaxKeptLength bytes; it is overlong when anything
@@ -111,6 +113,7 @@ FUZZ_UNTRACED static std::vector<Expected> ModelFile(const std::string& file, st
                                                      bool fails) {
   std::vector<Expected> lines;
   std::size_t at = 0;
+  if (available >= 3 && file.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
   while (at < available) {
     const std::size_t end = file.find('\n', at);
     if (end == std::string::npos || end >= available) {
