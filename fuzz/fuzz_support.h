@@ -1,46 +1,16 @@
-// Helpers shared by the fuzz targets: reading the fuzzer's bytes as numbers,
-// looking at Surface quickly, and stopping with a message the crash log keeps.
+// Helpers shared by the fuzz targets of the drawing core: looking at Surface
+// quickly. fuzz_check.h has what every target needs.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "fuzz/fuzz_check.h"
 #include "render/surface.h"
-
-// Reads little-endian numbers from the input; past its end every read gives 0,
-// so every input, however short, is a valid one.
-struct ByteReader {
-  const uint8_t* data;
-  size_t size;
-  size_t offset = 0;
-
-  bool AtEnd() const { return offset >= size; }
-  uint8_t Take8() { return offset < size ? data[offset++] : 0; }
-  uint32_t Take32() {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= uint32_t(Take8()) << (8 * i);
-    return value;
-  }
-};
-
-// libFuzzer keeps the input that made the process abort; the message says why.
-#define FUZZ_CHECK(condition, ...)                              \
-  do {                                                          \
-    if (!(condition)) {                                         \
-      std::fprintf(stderr, "%s:%d: check failed: %s: ", __FILE__, __LINE__, #condition); \
-      std::fprintf(stderr, __VA_ARGS__);                        \
-      std::fprintf(stderr, "\n");                               \
-      std::abort();                                             \
-    }                                                           \
-  } while (0)
 
 // The checks below look at millions of pixels per input; tracing their
 // comparisons for the fuzzer's guidance made it ten times slower and told it
-// nothing about the code under test, so they are left uninstrumented.
-#define FUZZ_UNTRACED __attribute__((no_sanitize("coverage")))
+// nothing about the code under test, so they are FUZZ_UNTRACED.
 
 // Surface is looked at in blocks of 1024 pixels (one 4 KiB page), compared with
 // a block of zeros by memcmp: the fuzzers spend most of their time finding the

@@ -2,12 +2,14 @@
 // CR LF line ends read the same as others, on both builds.
 #include "tools/events.h"
 
+#include <cstring>
 #include <vector>
 
 void StartLineSource(LineSource& source, std::FILE* file) {
   source.file = file;
   source.number = 0;
   source.failed = false;
+  source.atStart = true;
   source.next = 0;
   source.end = 0;
 }
@@ -23,9 +25,22 @@ static bool Refill(LineSource& source) {
   return source.end > 0;
 }
 
+// Some Windows editors begin a UTF-8 file with this mark. fread fills the block
+// unless the input ends or fails first, so a mark at the start of the input is
+// whole in the first block.
+static void SkipByteOrderMark(LineSource& source) {
+  static const char Mark[] = "\xEF\xBB\xBF";
+  constexpr std::size_t MarkLength = sizeof Mark - 1;
+  source.atStart = false;
+  if (Refill(source) && source.end >= MarkLength && std::memcmp(source.block, Mark, MarkLength) == 0) {
+    source.next = MarkLength;
+  }
+}
+
 bool ReadLine(LineSource& source, Line& line) {
   line.text.clear();
   line.overlong = false;
+  if (source.atStart) SkipByteOrderMark(source);
   bool any = false;
   while (Refill(source)) {
     any = true;

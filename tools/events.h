@@ -1,7 +1,8 @@
 // The event file of bezier-replay: one press or release a line, `down X Y` or
-// `up X Y`, X and Y decimal 0 to 65535; blank lines and lines starting with '#'
-// are skipped. Read in blocks, so files of any size and lines of any length are
-// safe: only the first MaxKeptLength characters of a line are kept.
+// `up X Y`, X and Y decimal 0 to 65535; blank lines, lines starting with '#' and
+// a UTF-8 byte-order mark at the very start of the file are skipped. Read in
+// blocks, so files of any size and lines of any length are safe: only the first
+// MaxKeptLength characters of a line are kept.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ struct LineSource {
   std::FILE* file;
   long number;  // of the line last read, from 1
   bool failed;  // a read error, not the end of the input
+  bool atStart;  // nothing read yet, so a byte-order mark may come
   char block[65536];
   std::size_t next, end;
 };

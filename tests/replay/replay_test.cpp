@@ -1,7 +1,8 @@
 // bezier-replay's interface: the images it writes (decoded by libpng and by a
 // plain chunk walk) against the editor run in this process on the same events,
-// its inputs (file, stdin, comments, line ends, large files) and its failures:
-// exit code 2, one message naming the line, and no output file left behind.
+// its inputs (file, stdin, comments, line ends, a byte-order mark, large files)
+// and its failures: exit code 2, one message naming the line, and no output
+// file left behind.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -245,6 +246,9 @@ const char SmallEventText[] =
     "down 0 1023\nup 1279 1023\ndown 1279 819\nup 256 900\ndown 65535 5\nup 1280 1024\n"
     "down 10 10\nup 20 20\n";
 
+// What some Windows editors put at the start of a UTF-8 file.
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
+
 // The editor writes only white and green, where red and blue agree: the
 // writers get an image of their own, with every channel different, and noise
 // that compresses so badly the PNG needs many IDAT chunks.
@@ -357,6 +361,39 @@ TEST_F(ReplayTest, CommentsBlankLinesAndLineEndsChangeNothing) {
   EXPECT_TRUE(ImagesEqual(DecodePpm(ReadBytes(In("none.ppm"))), Bytes(3 * SurfacePixelCount, 0)));
 }
 
+TEST_F(ReplayTest, ByteOrderMarkAtTheStartIsSkipped) {
+  std::string crlf;
+  for (const char c : std::string(SmallEventText)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  struct MarkCase {
+    const char* what;
+    std::string text;
+    bool fromStdin;
+    bool drawn;  // the small events' image; else nothing drawn
+  };
+  const std::vector<MarkCase> Cases = {
+      {"before the first event", ByteOrderMark + SmallEventText, false, true},
+      {"on standard input", ByteOrderMark + SmallEventText, true, true},
+      {"before a comment, CR LF line ends", ByteOrderMark + "# saved on Windows\r\n" + crlf, false, true},
+      {"before a blank line", ByteOrderMark + "\n" + SmallEventText, false, true},
+      {"and nothing else", ByteOrderMark, false, false},
+  };
+  WriteText(In("plain.events"), SmallEventText);
+  ASSERT_EQ(Replay("-o plain.png plain.events").status, 0);
+  for (const MarkCase& c : Cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(In("marked.events"), c.text);
+    const ToolRun run = c.fromStdin ? Replay("-o marked.png -", In("marked.events").string())
+                                    : Replay("-o marked.png marked.events");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    if (c.drawn) {
+      EXPECT_EQ(ReadBytes(In("marked.png")), ReadBytes(In("plain.png")));
+    }
+    EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("marked.png")),
+                            c.drawn ? ExpectedImage(SmallEvents) : Bytes(3 * SurfacePixelCount, 0)));
+  }
+}
+
 TEST_F(ReplayTest, CommittedEventFilesRenderAsTheEditorDraws) {
   const std::vector<fs::path> files = {
       fs::path(REPLAY_SOURCE_DIR) / "tools/demo.events",
@@ -433,6 +470,19 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
        "bezier-replay: events.txt:2: the line is longer than 4096 characters"},
       {"bad line on stdin", "-o out.png -", "down 1 2\nup 3\n", true,
        "bezier-replay: stdin:2: 'up 3' needs two numbers"},
+      // A byte-order mark is skipped at the very start of the file only.
+      {"byte-order mark on line 2", "-o out.png events.txt", "down 1 2\n" + ByteOrderMark + "up 3 4\n", false,
+       "bezier-replay: events.txt:2: '" + ByteOrderMark + "up 3 4': unknown event '" + ByteOrderMark +
+           "up' (expected 'down' or 'up')"},
+      {"second byte-order mark", "-o out.png events.txt", ByteOrderMark + ByteOrderMark + "down 1 2\n", false,
+       "bezier-replay: events.txt:1: '" + ByteOrderMark + "down 1 2': unknown event '" + ByteOrderMark +
+           "down' (expected 'down' or 'up')"},
+      {"byte-order mark after a blank", "-o out.png events.txt", " " + ByteOrderMark + "down 1 2\n", false,
+       "bezier-replay: events.txt:1: '" + ByteOrderMark + "down 1 2': unknown event '" + ByteOrderMark +
+           "down' (expected 'down' or 'up')"},
+      {"part of a byte-order mark", "-o out.png events.txt", ByteOrderMark.substr(0, 2) + "down 1 2\n", false,
+       "bezier-replay: events.txt:1: '" + ByteOrderMark.substr(0, 2) + "down 1 2': unknown event '" +
+           ByteOrderMark.substr(0, 2) + "down' (expected 'down' or 'up')"},
       {"unknown option", "-x -o out.png events.txt", "down 1 2\n", false,
        "bezier-replay: unknown option '-x' (usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-])"},
       {"-o without a name", "events.txt -o", "down 1 2\n", false,

@@ -46,6 +46,14 @@ for events in "${events_files[@]}"; do
   echo "$name: $(wc -c <"$name.native.png") PNG bytes and $(wc -c <"$name.native.ppm") PPM bytes the same"
 done
 
+# A Windows editor may begin the file with a UTF-8 byte-order mark and end its
+# lines with CR LF: the same image as the plain file.
+first=$(basename "${events_files[0]}" .events)
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$first.events"; } >marked.events
+windows -o marked.windows.png marked.events || fail "byte-order mark and CR LF: Windows PNG, exit $?"
+cmp "$first.native.png" marked.windows.png || fail "byte-order mark and CR LF: PNG differs from $first's"
+echo "byte-order mark and CR LF: the same image as $first"
+
 # Failures: exit 2 and the same message from both; the existing image untouched
 # and no temporary file beside it.
 bad_lines=("down 1 2 3" "up 12" "jump 1 2" "down 65536 0" "up 1x 2")
