@@ -18,8 +18,6 @@
 #                                       build/windows-i686/bezier.exe)
 #   BEZIER_WATCH                        the DAMAGE and XTest helper (default
 #                                       build/native/tests/e2e/e2e-watch)
-#   BEZIER_FRAMELOOP_PREFIX             Wine prefix of these runs (default a
-#                                       private one under $TMPDIR, made on first use)
 #
 # CPU time is read from /proc/PID/task/*/schedstat, in nanoseconds: a window at
 # rest costs a few milliseconds a second, below what clock ticks can tell.
@@ -32,7 +30,6 @@ seconds=${1:-10}
 native=${BEZIER_NATIVE:-$here/build/native/bezier}
 exe=${BEZIER_EXE:-$here/build/windows-i686/bezier.exe}
 watch=${BEZIER_WATCH:-$here/build/native/tests/e2e/e2e-watch}
-export WINEPREFIX=${BEZIER_FRAMELOOP_PREFIX:-${TMPDIR:-/tmp}/bezier-frameloop-prefix-$(id -u)}
 title='Bezier curves  sse2'
 warmup=3      # seconds between the window showing and the measurement
 drawing=5000  # milliseconds of clicks while drawing
@@ -79,10 +76,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "frame-loop: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "frame-loop: making the Wine prefix $WINEPREFIX (once)" >&2
-  timeout 300 "$here/cmake/wine-run.sh" wineboot >/dev/null 2>&1 || true
-fi
+# A Wine prefix of this run's own, so its wineserver is the program's alone.
+# shellcheck source=cmake/wine-prefix.sh
+. "$here/cmake/wine-prefix.sh"
+MakeWinePrefix "$work/prefix" || { echo "frame-loop: no Wine prefix" >&2; exit 1; }
+export WINEPREFIX=$work/prefix
 
 # CPU nanoseconds of processes, all their threads.
 cpu_ns() {

@@ -124,27 +124,15 @@ StopDisplay() {
   XVFB_PID=
 }
 
-# PrepareWinePrefix: a Wine prefix for this test alone, so that parallel tests
-# share no wineserver (its cursor, focus and windows are per server). Making a
-# prefix takes seconds, so one is made once under a lock and each test gets a
-# copy of it, hard-linked but for the registry files that Wine rewrites.
+# PrepareWinePrefix: a Wine prefix for this test alone (cmake/wine-prefix.sh),
+# so that parallel tests share no wineserver (its cursor, focus and windows are
+# per server).
 PrepareWinePrefix() {
-  local template=${E2E_WINE_TEMPLATE:-${TMPDIR:-/tmp}/bezier-e2e-wineprefix-$(id -u)}
-  (
-    flock -w 300 9 || Fail "could not lock the Wine prefix template $template"
-    if [ ! -f "$template/.e2e-ready" ]; then
-      rm -rf "$template"
-      WINEPREFIX=$template timeout 180 "$E2E_WINE_RUN" cmd.exe /c exit </dev/null >"$E2E_TMP/wineboot.log" 2>&1 9>&- ||
-        Fail "could not make the Wine prefix $template (see $E2E_TMP/wineboot.log)"
-      WINEPREFIX=$template timeout 60 wineserver -w 9>&- || true
-      touch "$template/.e2e-ready"
-    fi
-  ) 9>"$template.e2e-lock" # not wine-run.sh's own "$template.lock", which it takes inside
-  cp -al "$template" "$E2E_TMP/prefix"
-  local registry
-  for registry in "$template"/*.reg; do
-    cp --remove-destination "$registry" "$E2E_TMP/prefix/"
-  done
+  # shellcheck source=cmake/wine-prefix.sh
+  . "$(dirname "${BASH_SOURCE[0]}")/../../cmake/wine-prefix.sh"
+  WinePrefixTemplate=${E2E_WINE_TEMPLATE:-$WinePrefixTemplate}
+  MakeWinePrefix "$E2E_TMP/prefix" 2>"$E2E_TMP/prefix.log" ||
+    Fail "could not make a Wine prefix: $(cat "$E2E_TMP/prefix.log")"
   export WINEPREFIX=$E2E_TMP/prefix
   E2E_WINEPREFIX=$WINEPREFIX
 }
