@@ -6,8 +6,8 @@
 //   present PPM       known pattern presented; PPM gets the expected picture
 //   startup           window creation only; on failure the start-up error box
 //   no-display        creation without a display, then the quit message alone
-//   close TITLE       sends the window manager's close request to TITLE
-//   clicks TITLE N    sends N left clicks at distinct places to TITLE at once
+//   clicks WINDOW N   sends N left clicks at distinct places to the X window
+//                     WINDOW (its id) at once
 //   measure N         times N presentations (a figure, not a test)
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -314,41 +314,6 @@ static int NoDisplay() {
   ExitProcess(0);
 }
 
-static Window FindByName(Display* display, Window parent, const char* name) {
-  Window root, grandparent, *children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, parent, &root, &grandparent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* windowName = nullptr;
-    if (XFetchName(display, children[i], &windowName) && windowName) {
-      if (strcmp(windowName, name) == 0) found = children[i];
-      XFree(windowName);
-    }
-    if (!found) found = FindByName(display, children[i], name);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-// What a window manager sends when the user closes a window.
-static int SendCloseRequest(const char* title) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 1;
-  Window window = FindByName(display, DefaultRootWindow(display), title);
-  if (!window) return 1;
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XCloseDisplay(display);
-  return 0;
-}
-
 static void SendButton(Display* display, Window window, int type, int x, int y) {
   XEvent event = {};
   event.xbutton.type = type;
@@ -366,11 +331,12 @@ static void SendButton(Display* display, Window window, int type, int x, int y) 
 
 // A burst no input device could make: every click at its own place, all of
 // them queued for the window before its loop can take the first.
-static int SendClicks(const char* title, int count) {
+static int SendClicks(const char* windowId, int count) {
+  char* end = nullptr;
+  Window window = strtoul(windowId, &end, 0);
+  if (!end || *end || window == 0) return 1;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;
-  Window window = FindByName(display, DefaultRootWindow(display), title);
-  if (!window) return 1;
   for (int i = 0; i < count; ++i) {
     int x = (i * 37) % SurfaceWidth;
     int y = (i * 91) % SurfaceHeight;
@@ -405,9 +371,8 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "present") == 0 && argc > 2) return PresentPattern(argv[2]);
   if (strcmp(mode, "startup") == 0) return StartOnly();
   if (strcmp(mode, "no-display") == 0) return NoDisplay();
-  if (strcmp(mode, "close") == 0 && argc > 2) return SendCloseRequest(argv[2]);
   if (strcmp(mode, "clicks") == 0 && argc > 3) return SendClicks(argv[2], atoi(argv[3]));
   if (strcmp(mode, "measure") == 0 && argc > 2) return MeasurePresentation(atoi(argv[2]));
-  fprintf(stderr, "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|close TITLE|clicks TITLE N|measure N\n");
+  fprintf(stderr, "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|clicks WINDOW N|measure N\n");
   return 2;
 }
