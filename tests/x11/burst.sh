@@ -5,7 +5,8 @@
 StartDisplay
 StartProbe messages
 WaitForWindow
-head -n5 "$HERE/expected/input.txt" >"$WORK/expected.txt"
+# The start-up of input.txt, the clicks, then its Escape and shutdown.
+sed '/^ShowWindow /q' "$HERE/expected/input.txt" >"$WORK/expected.txt"
 for _ in $(seq 500); do
   echo "dispatched WM_LBUTTONDOWN wParam=0x1 lParam=0x007b0141"
   echo "dispatched WM_LBUTTONUP wParam=0x0 lParam=0x007b0141"
@@ -15,7 +16,7 @@ for i in $(seq 0 499); do
   echo "dispatched WM_LBUTTONDOWN wParam=0x1 lParam=$lparam"
   echo "dispatched WM_LBUTTONUP wParam=0x0 lParam=$lparam"
 done >>"$WORK/expected.txt"
-tail -n5 "$HERE/expected/input.txt" >>"$WORK/expected.txt"
+sed -n '/^dispatched WM_KEYDOWN wParam=0x1b /,$p' "$HERE/expected/input.txt" >>"$WORK/expected.txt"
 
 timeout 10 xdotool mousemove 321 123 click --repeat 500 --delay 0 1 || Fail "xdotool clicks"
 timeout 10 "$PROBE" clicks "$WINDOW_ID" 500 || Fail "could not send the clicks"

@@ -11,7 +11,7 @@ while read -r depth dismissal; do
     key) timeout 10 xdotool mousemove 800 600 key space ;;
     close) CloseWindow ;;
   esac
-  ExpectProbeExit 0
+  ExpectProbeExit 1
   ExpectOutput "$HERE/expected/depth.txt"
   ExpectErrors "Startup failed."
   StopDisplay

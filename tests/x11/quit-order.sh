@@ -8,5 +8,5 @@ WaitForWindow
 # server has queued all of these events for the probe.
 timeout 10 xdotool mousemove 100 200 click 1 mousemove 300 400 click 1 key Up
 touch "$WORK/go"
-ExpectProbeExit 0
+ExpectProbeExit 5  # the quit message's code, as the program's exit code
 ExpectOutput "$HERE/expected/quit-order.txt"
