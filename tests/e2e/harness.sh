@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # what it sets is for the scripts that source it
 # Shared by the end-to-end and fault tests and scripts/demo.sh: drives the real
 # program, natively or under Wine, in an X server of its own (Xvfb), with real
 # pointer and key events (xdotool), and compares what its client area shows
@@ -36,7 +36,6 @@ WinePrefixTemplate=${E2E_WINE_TEMPLATE:-$WinePrefixTemplate}
 
 PROGRAM_PID=
 PROGRAM_RC=
-# shellcheck disable=SC2034 # the window's geometry is for the scripts
 CLIENT_X=
 CLIENT_Y=
 CLIENT_W=
@@ -109,7 +108,6 @@ ReadX11Geometry() {
 
 # Without a window manager Wine draws the frame and caption itself, inside its
 # X window, so the client area lies wherever Win32 says it does.
-# shellcheck disable=SC2034 # the rectangles are for the scripts
 ReadWineGeometry() {
   ExpectRunning
   local info

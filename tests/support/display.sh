@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # what it sets is for the scripts that source it
 # Sourced by every script that runs something in a virtual display: the x11
 # tests (through tests/x11/lib.sh), the end-to-end and fault tests and
 # scripts/demo.sh (through tests/e2e/harness.sh), and bench/frame-loop.sh.
