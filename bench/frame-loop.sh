@@ -18,8 +18,6 @@
 #                                       build/windows-i686/bezier.exe)
 #   BEZIER_WATCH                        the DAMAGE and XTest helper (default
 #                                       build/native/tests/e2e/e2e-watch)
-#   BEZIER_FRAMELOOP_PREFIX             Wine prefix of these runs (default a
-#                                       private one under $TMPDIR, made on first use)
 #
 # CPU time is read from /proc/PID/task/*/schedstat, in nanoseconds: a window at
 # rest costs a few milliseconds a second, below what clock ticks can tell.
@@ -32,33 +30,26 @@ seconds=${1:-10}
 native=${BEZIER_NATIVE:-$here/build/native/bezier}
 exe=${BEZIER_EXE:-$here/build/windows-i686/bezier.exe}
 watch=${BEZIER_WATCH:-$here/build/native/tests/e2e/e2e-watch}
-export WINEPREFIX=${BEZIER_FRAMELOOP_PREFIX:-${TMPDIR:-/tmp}/bezier-frameloop-prefix-$(id -u)}
-title='Bezier curves  sse2'
 warmup=3      # seconds between the window showing and the measurement
 drawing=5000  # milliseconds of clicks while drawing
 clicks=200    # clicks timed from press to screen
 
+# The display, the programs in the background and the cleanup are the tests'.
+TEST_NAME=frame-loop
+# shellcheck source=tests/support/display.sh
+. "$here/tests/support/display.sh"
+
 for tool in Xvfb xdotool cc wine; do
-  command -v $tool >/dev/null || { echo "frame-loop: $tool is not installed" >&2; exit 1; }
+  command -v $tool >/dev/null || Fail "$tool is not installed"
 done
 for file in "$native" "$exe" "$watch"; do
-  [ -f "$file" ] || { echo "frame-loop: no $file; build the native and windows-i686 presets first" >&2; exit 1; }
+  [ -f "$file" ] || Fail "no $file; build the native and windows-i686 presets first"
 done
 counting=yes
 perf stat -e raw_syscalls:sys_enter true >/dev/null 2>&1 || counting=''
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/frame-loop.XXXXXX")
-xvfb='' program=''
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  WINEPREFIX=$WINEPREFIX timeout 20 wineserver -k 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The floor: pause 2 ms, ask the display whether anything waits, again.
-cat >"$work/rest-loop.c" <<'EOF'
+cat >"$WORK/rest-loop.c" <<'EOF'
 #include <X11/Xlib.h>
 #include <time.h>
 int main(void) {
@@ -71,21 +62,14 @@ int main(void) {
   }
 }
 EOF
-cc -O2 -o "$work/rest-loop" "$work/rest-loop.c" -lX11
+cc -O2 -o "$WORK/rest-loop" "$WORK/rest-loop.c" -lX11
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "frame-loop: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+StartDisplay
+# A Wine prefix of this run's own, so its wineserver is the program's alone.
+PrepareWinePrefix
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "frame-loop: making the Wine prefix $WINEPREFIX (once)" >&2
-  timeout 300 "$here/cmake/wine-run.sh" wineboot >/dev/null 2>&1 || true
-fi
-
-# CPU nanoseconds of processes, all their threads.
-cpu_ns() {
+# CpuNanoseconds PID...: CPU nanoseconds of processes, all their threads.
+CpuNanoseconds() {
   local total=0 pid task
   for pid in "$@"; do
     for task in /proc/"$pid"/task/*/schedstat; do
@@ -94,39 +78,34 @@ cpu_ns() {
   done
   echo "$total"
 }
-wine_server_pid() {
-  local p
-  for p in $(pgrep -x wineserver || true); do
-    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
-  done
-}
-now_ns() { date +%s%N; }
 
-# measure LABEL SYSCALL-ID KIND COMMAND...: runs COMMAND, lets it settle, and
+NowNanoseconds() { date +%s%N; }
+
+# Measure LABEL SYSCALL-ID KIND COMMAND...: runs COMMAND, lets it settle, and
 # appends "LABEL rest-cpu/s passes/s median-us p99-us cpu-per-click-us
 # program-rest-cpu/s" to results.
-measure() {
+Measure() {
   local label=$1 syscall=$2 kind=$3
   shift 3
-  "$@" >"$work/$label.out" 2>&1 &
-  program=$!
-  local window='' server=''
+  StartInBackground "$label" "$@"
+  local program=$BACKGROUND_PID window='' server=''
   if [ "$kind" != reference ]; then
-    window=$(timeout 120 xdotool search --sync --onlyvisible --name "^$title\$" | head -n1)
+    WaitForWindow "$WindowTitle" 120
+    window=$WINDOW_ID
   fi
   sleep "$warmup"
-  [ "$kind" = wine ] && server=$(wine_server_pid)
+  [ "$kind" = wine ] && server=$(WineServerPid)
 
   local c0 x0 t0 c1 x1 t1 passes=''
-  c0=$(cpu_ns "$program" $server); x0=$(cpu_ns "$xvfb"); t0=$(now_ns)
+  c0=$(CpuNanoseconds "$program" $server); x0=$(CpuNanoseconds "$XVFB_PID"); t0=$(NowNanoseconds)
   if [ -n "$counting" ]; then
-    perf stat -x, -o "$work/$label.count" -t "$program" -e raw_syscalls:sys_enter \
+    perf stat -x, -o "$WORK/$label.count" -t "$program" -e raw_syscalls:sys_enter \
       --filter "id == $syscall" -- sleep "$seconds" 2>/dev/null
-    passes=$(awk -F, '/raw_syscalls/ {print $1}' "$work/$label.count")
+    passes=$(awk -F, '/raw_syscalls/ {print $1}' "$WORK/$label.count")
   else
     sleep "$seconds"
   fi
-  c1=$(cpu_ns "$program" $server); x1=$(cpu_ns "$xvfb"); t1=$(now_ns)
+  c1=$(CpuNanoseconds "$program" $server); x1=$(CpuNanoseconds "$XVFB_PID"); t1=$(NowNanoseconds)
   local rest own rate
   rest=$(awk -v c=$((c1 - c0 + x1 - x0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.4f", c / t}')
   own=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.4f", c / t}')
@@ -136,28 +115,27 @@ measure() {
   if [ "$kind" != reference ]; then
     # Clicks along rows from (300, 300) and (300, 500): inside the client area of
     # both programs (Wine, without a window manager, puts it at (3, 22)).
-    timeout 60 "$watch" latency "$window" "$clicks" 300 300 | sort -n >"$work/$label.latency"
-    median=$(awk '{v[NR] = $1} END {printf "%.0f", v[int((NR + 1) / 2)]}' "$work/$label.latency")
-    p99=$(awk '{v[NR] = $1} END {i = int(NR * 0.99 + 0.999); printf "%.0f", v[i]}' "$work/$label.latency")
+    timeout 60 "$watch" latency "$window" "$clicks" 300 300 | sort -n >"$WORK/$label.latency"
+    median=$(awk '{v[NR] = $1} END {printf "%.0f", v[int((NR + 1) / 2)]}' "$WORK/$label.latency")
+    p99=$(awk '{v[NR] = $1} END {i = int(NR * 0.99 + 0.999); printf "%.0f", v[i]}' "$WORK/$label.latency")
     sleep 1
-    c0=$(cpu_ns "$program" $server); x0=$(cpu_ns "$xvfb")
+    c0=$(CpuNanoseconds "$program" $server); x0=$(CpuNanoseconds "$XVFB_PID")
     local sent
     sent=$(timeout 60 "$watch" clicks "$drawing" 300 500)
     sleep 0.5  # the last clicks are drawn
-    c1=$(cpu_ns "$program" $server); x1=$(cpu_ns "$xvfb")
+    c1=$(CpuNanoseconds "$program" $server); x1=$(CpuNanoseconds "$XVFB_PID")
     per_click=$(awk -v c=$((c1 - c0 + x1 - x0)) -v n="$sent" 'BEGIN {printf "%.1f", c / n / 1000}')
     timeout 10 xdotool mousemove 640 600 key Escape
-    for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    # Escape ends it; whatever has not ended after 10 s is killed.
+    for _ in $(seq 100); do HasEnded "$label" && break; sleep 0.1; done
   fi
-  kill "$program" 2>/dev/null || true
-  wait "$program" 2>/dev/null || true
-  program=''
-  echo "$label $rest $rate $median $p99 $per_click $own" >>"$work/results"
+  EndInBackground "$label"
+  echo "$label $rest $rate $median $p99 $per_click $own" >>"$WORK/results"
 }
 
-measure native 230 native "$native"                    # x86-64 clock_nanosleep
-measure wine 308 wine "$here/cmake/wine-run.sh" "$exe"  # i386 pselect6
-measure reference 230 reference "$work/rest-loop"
+Measure native 230 native "$native"                    # x86-64 clock_nanosleep
+Measure wine 308 wine "$here/cmake/wine-run.sh" "$exe"  # i386 pselect6
+Measure reference 230 reference "$WORK/rest-loop"
 WINEPREFIX=$WINEPREFIX timeout 20 wineserver -w 2>/dev/null || true
 
 awk -v secs="$seconds" -v clicks="$clicks" -v drawing="$drawing" '
@@ -180,4 +158,4 @@ awk -v secs="$seconds" -v clicks="$clicks" -v drawing="$drawing" '
     printf "drawing, CPU per click native / Wine: %4.2f  (target at most 0.2) %s\n", r3, verdict(r3 <= 0.2)
     printf "input to screen, median native / Wine: %4.2f  (target at most 0.7) %s\n", r4, verdict(r4 <= 0.7)
     printf "input to screen, p99 native / Wine:    %4.2f  (target at most 0.7) %s\n", r5, verdict(r5 <= 0.7)
-  }' "$work/results"
+  }' "$WORK/results"

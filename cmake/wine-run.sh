@@ -1,20 +1,13 @@
 #!/usr/bin/env bash
-# Runs a Windows executable under Wine without any dialog or debug chatter, in a
-# prefix of the build's own (made on first use), so tests need no user setup.
+# Runs a Windows executable under Wine without any dialog or debug chatter, so
+# tests need no user setup. It runs in the prefix WINEPREFIX names, as it is;
+# without one, in the prefix shared by all of this user's builds and runs
+# ($TMPDIR/bezier-wine-UID/shared, made on first use by cmake/wine-prefix.sh).
 set -eu
-prefix_parent=${BEZIER_WINEPREFIX_DIR:-${TMPDIR:-/tmp}}
-export WINEPREFIX=${WINEPREFIX:-$prefix_parent/bezier-wineprefix-$(id -u)}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  # One process makes the prefix; others wait for it.
-  (
-    flock 9
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      wineboot -i >/dev/null 2>&1 || true
-      wineserver -w || true
-    fi
-  ) 9>"$WINEPREFIX.lock"
+# shellcheck source=cmake/wine-prefix.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine-prefix.sh"
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX=$SharedWinePrefix
+  MakeWinePrefix "$WINEPREFIX"
 fi
 exec wine "$@"

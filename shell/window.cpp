@@ -23,14 +23,6 @@ static_assert(offsetof(SurfaceHeaderRecord, biYPelsPerMeter) == offsetof(BITMAPI
 static_assert(offsetof(SurfaceHeaderRecord, biClrUsed) == offsetof(BITMAPINFOHEADER, biClrUsed), "biClrUsed");
 static_assert(offsetof(SurfaceHeaderRecord, biClrImportant) == offsetof(BITMAPINFOHEADER, biClrImportant), "biClrImportant");
 
-constexpr char ClassName[] = "Bezier";
-constexpr char WindowTitle[] = "Bezier curves  sse2";
-
-// The frame is computed for one style word and the window created with another;
-// both carry the caption and neither a sizing frame or a menu, so the frame is
-// the same and the client area is exactly the surface.
-constexpr DWORD FrameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;  // no maximise, no resize
 static_assert(FrameStyle == 0x80C80000u, "frame style");
 static_assert(WindowStyle == 0x00CA0000u, "window style");
 

@@ -3,6 +3,16 @@
 
 #include "platform/win32.h"
 
+// The window's class and title, as the desktop and the tests see them.
+constexpr char ClassName[] = "Bezier";
+constexpr char WindowTitle[] = "Bezier curves  sse2";
+
+// The frame is computed for one style word and the window created with another;
+// both carry the caption and neither a sizing frame or a menu, so the frame is
+// the same and the client area is exactly the surface.
+constexpr DWORD FrameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;  // no maximise, no resize
+
 // The records the start-up fills and the frame loop uses; static for the life
 // of the process, shared so the entry point can read the quit message's code.
 extern WNDCLASSA WindowClass;

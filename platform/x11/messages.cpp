@@ -1,16 +1,15 @@
 // The message queue: X events become Win32 messages one at a time, as they are
-// asked for. The X server's queue is the buffer for a burst of input; ours holds
-// only what has been translated and not yet retrieved. The quit message is a
-// flag, retrieved once nothing else waits, as on Win32.
+// asked for. The X server's queue is the buffer for a burst of input; ours is
+// the one message translated for a peek and not yet retrieved, as an event is
+// translated only when nothing is pending. The quit message is a flag,
+// retrieved once nothing else waits, as on Win32.
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include "platform/x11/layer.h"
 
-constexpr int QueueCapacity = 4;
-static MSG Queue[QueueCapacity];
-static int QueueHead;
-static int QueueCount;
+static MSG Pending;
+static bool HasPending;
 static bool QuitPosted;
 static WPARAM QuitCode;
 
@@ -99,35 +98,26 @@ static bool TranslateEvent(XEvent& event, MSG* message) {
   }
 }
 
-// Win32 removes a window's messages when it is destroyed.
-static void DropMessagesOfGoneWindows() {
-  while (QueueCount > 0 && !IsLiveWindow(Queue[QueueHead].hwnd)) {
-    QueueHead = (QueueHead + 1) % QueueCapacity;
-    --QueueCount;
-  }
-}
-
-// Takes X events, without waiting, until one becomes a message or none is left.
+// Takes X events, without waiting, until one becomes the pending message or
+// none is left. An event that makes no message (an Expose among them) leaves
+// nothing pending.
 static void TranslatePendingEvent() {
   Display* display = CurrentDisplay();
   if (!display) return;
-  while (QueueCount == 0 && XPending(display) > 0) {
+  while (!HasPending && XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
-    MSG& slot = Queue[(QueueHead + QueueCount) % QueueCapacity];
-    if (TranslateEvent(event, &slot)) ++QueueCount;
+    HasPending = TranslateEvent(event, &Pending);
   }
 }
 
 static bool NextMessage(MSG* lpMsg, bool remove) {
-  DropMessagesOfGoneWindows();
-  if (QueueCount == 0) TranslatePendingEvent();
-  if (QueueCount > 0) {
-    *lpMsg = Queue[QueueHead];
-    if (remove) {
-      QueueHead = (QueueHead + 1) % QueueCapacity;
-      --QueueCount;
-    }
+  // Win32 removes a window's messages when it is destroyed.
+  if (HasPending && !IsLiveWindow(Pending.hwnd)) HasPending = false;
+  if (!HasPending) TranslatePendingEvent();
+  if (HasPending) {
+    *lpMsg = Pending;
+    if (remove) HasPending = false;
     return true;
   }
   if (!QuitPosted) return false;

@@ -28,21 +28,18 @@ if [ "$E2E_PLATFORM" = native ]; then
     Fail "the size hints do not fix the minimum size at 1280 x 1024: $hints"
   grep -q 'program specified maximum size: 1280 by 1024$' <<<"$hints" ||
     Fail "the size hints do not fix the maximum size at 1280 x 1024: $hints"
-  Expect "WM_NAME" "$(timeout 10 xprop -id "$WINDOW_ID" WM_NAME)" 'WM_NAME(STRING) = "Bezier curves  sse2"'
+  Expect "WM_NAME" "$(timeout 10 xprop -id "$WINDOW_ID" WM_NAME)" "WM_NAME(STRING) = \"$WindowTitle\""
   class=$(timeout 10 xprop -id "$WINDOW_ID" WM_CLASS)
-  Expect "the class part of WM_CLASS" "${class##*, }" '"Bezier"'
+  Expect "the class part of WM_CLASS" "${class##*, }" "\"$WindowClass\""
 else
-  # Win32's own view: e2e-window-info finds the window by class "Bezier" and the
-  # title, so finding it at all checks both.
+  # Win32's own view: e2e-window-info finds the window by its class and title,
+  # so finding it at all checks both.
   Expect "the outer top-left corner" "$WINDOW_LEFT,$WINDOW_TOP" 0,0
   # Wine leaves the frame to the window manager: its X window is the client
   # area alone, placed where Win32 puts the client area, below and right of the
   # frame Win32 reckons with. Without a window manager nothing is drawn there.
-  info=$(timeout 10 xwininfo -id "$WINDOW_ID")
-  x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  geometry=$(WindowGeometry "$WINDOW_ID") || Fail "xwininfo tells no geometry of window $WINDOW_ID"
+  read -r x y w h <<<"$geometry"
   Expect "the X window's position" "$x,$y" "$CLIENT_X,$CLIENT_Y"
   Expect "the X window's size" "${w}x${h}" 1280x1024
   # The frame around the client area: as wide on the left, right and bottom,

@@ -1,8 +1,10 @@
-# shellcheck shell=bash
-# Shared by the end-to-end and fault tests: drives the real program, natively or
-# under Wine, in an X server of its own (Xvfb), with real pointer and key events
-# (xdotool), and compares what its client area shows with what bezier-replay
-# draws for the same presses and releases. Sourced, not run.
+# shellcheck shell=bash disable=SC2034 # what it sets is for the scripts that source it
+# Shared by the end-to-end and fault tests and scripts/demo.sh: drives the real
+# program, natively or under Wine, in an X server of its own (Xvfb), with real
+# pointer and key events (xdotool), and compares what its client area shows
+# with what bezier-replay draws for the same presses and releases. The display,
+# the window, the background processes and the cleanup are
+# tests/support/display.sh's. Sourced, not run.
 #
 # The caller sets, usually through CTest:
 #   E2E_PLATFORM       native | wine
@@ -11,6 +13,8 @@
 #   E2E_CLOSE_WINDOW   e2e-close-window (native helper, see close_window.c)
 #   E2E_WINDOW_INFO    e2e-window-info.exe (Wine only, see window_info.c)
 #   E2E_WINE_RUN       cmake/wine-run.sh (Wine only)
+#   E2E_WINE_TEMPLATE  the prefix the test's own Wine prefix is copied from
+#                      (default cmake/wine-prefix.sh's template, made once)
 #   E2E_ARTIFACTS      where images of a failed comparison are kept
 #   E2E_XVFB_ARGS      more Xvfb options, e.g. "-extension MIT-SHM" to switch
 #                      shared memory off and have the program present without it
@@ -22,190 +26,49 @@ set -euo pipefail
 
 E2E_PLATFORM=${E2E_PLATFORM:-native}
 E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)${1:+-$1}.$E2E_PLATFORM}
-E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/bezier-e2e.XXXXXX")
 E2E_ARTIFACTS=${E2E_ARTIFACTS:-$PWD/e2e-artifacts}
+TEST_NAME=$E2E_NAME
+# shellcheck source=tests/support/display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
+E2E_TMP=$WORK  # the scripts' name for the scratch folder
+read -ra XvfbOptions <<<"${E2E_XVFB_ARGS:-}"
+WinePrefixTemplate=${E2E_WINE_TEMPLATE:-$WinePrefixTemplate}
 
-# The window's title, as the program sets it.
-BEZIER_TITLE='Bezier curves  sse2'
-# The client area, as the program draws it.
-ClientWidth=1280
-ClientHeight=1024
-# The X screen is larger than the window, so that a drag can end outside it
-# (E2E_SCREEN: another size, e.g. for two windows side by side).
-ScreenGeometry=${E2E_SCREEN:-1600x1200x24}
-
-# shellcheck disable=SC2034 # the window's geometry is for the scripts
-XVFB_PID=
-WM_PID=
 PROGRAM_PID=
-PROGRAM_WATCH_PID=
 PROGRAM_RC=
-E2E_WINEPREFIX=
-WINDOW_ID=
 CLIENT_X=
 CLIENT_Y=
 CLIENT_W=
 CLIENT_H=
 
-Fail() {
-  echo "FAIL [$E2E_NAME]: $*" >&2
-  exit 1
-}
-
-Note() {
-  echo "[$E2E_NAME] $*"
-}
-
-E2ECleanup() {
-  local rc=$?
-  set +e
-  trap - EXIT
-  if [ -n "$PROGRAM_PID" ]; then
-    kill -KILL "$PROGRAM_PID" 2>/dev/null
-  fi
-  if [ -n "$E2E_WINEPREFIX" ]; then
-    WINEPREFIX=$E2E_WINEPREFIX timeout 20 wineserver -k >/dev/null 2>&1
-    WINEPREFIX=$E2E_WINEPREFIX timeout 20 wineserver -w >/dev/null 2>&1
-  fi
-  if [ -n "$PROGRAM_WATCH_PID" ]; then
-    wait "$PROGRAM_WATCH_PID" 2>/dev/null
-  fi
-  if [ -n "$WM_PID" ]; then
-    kill "$WM_PID" 2>/dev/null
-    wait "$WM_PID" 2>/dev/null
-  fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
-  fi
-  if [ "$rc" -ne 0 ] && [ -s "$E2E_TMP/program.err" ]; then
-    echo "--- program's standard error:" >&2
-    head -c 4000 "$E2E_TMP/program.err" >&2
-  fi
-  rm -rf "$E2E_TMP"
-  exit "$rc"
-}
-trap E2ECleanup EXIT
-
 for tool in "$E2E_PROGRAM" "${E2E_REPLAY:-}"; do
   [ -z "$tool" ] || [ -f "$tool" ] ||
     Fail "$tool is missing (the Wine tests take bezier-replay and their X helper from the native build: build the native preset first)"
 done
-trap 'exit 129' HUP
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# WaitUntil SECONDS WHAT COMMAND...: runs COMMAND every 0.1 s until it succeeds;
-# fails the test with WHAT once SECONDS have passed.
-WaitUntil() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      Fail "gave up after ${seconds} s waiting for $what"
-    fi
-    sleep 0.1
-  done
-}
-
-# StartDisplay: an Xvfb of this test's own; exports DISPLAY once it accepts clients.
-StartDisplay() {
-  # shellcheck disable=SC2086 # E2E_XVFB_ARGS is a list of words
-  Xvfb -displayfd 3 -screen 0 "$ScreenGeometry" -nolisten tcp -noreset ${E2E_XVFB_ARGS:-} \
-    3>"$E2E_TMP/display.number" >"$E2E_TMP/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  WaitUntil 20 "Xvfb to report its display number" test -s "$E2E_TMP/display.number"
-  DISPLAY=":$(head -n1 "$E2E_TMP/display.number")"
-  export DISPLAY
-  WaitUntil 10 "Xvfb on $DISPLAY to answer" xdpyinfoQuiet
-}
-
-xdpyinfoQuiet() {
-  timeout 5 xdotool getmouselocation >/dev/null 2>&1
-}
-
-# StartWindowManager: openbox on the test's display, with its own defaults
-# whatever the user has set; returns once it manages the screen (its startup
-# command has run), since a window mapped before then may stay unmanaged.
-StartWindowManager() {
-  mkdir -p "$E2E_TMP/openbox"
-  XDG_CONFIG_HOME="$E2E_TMP/openbox" openbox --sm-disable --startup "touch $E2E_TMP/openbox/ready" \
-    >"$E2E_TMP/openbox.log" 2>&1 &
-  WM_PID=$!
-  WaitUntil 20 "openbox to manage the screen" test -e "$E2E_TMP/openbox/ready"
-}
-
-# StopDisplay: ends the X server under the running program (the lost-display fault).
-StopDisplay() {
-  kill -KILL "$XVFB_PID"
-  wait "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=
-}
-
-# PrepareWinePrefix: a Wine prefix for this test alone, so that parallel tests
-# share no wineserver (its cursor, focus and windows are per server). Making a
-# prefix takes seconds, so one is made once under a lock and each test gets a
-# copy of it, hard-linked but for the registry files that Wine rewrites.
-PrepareWinePrefix() {
-  local template=${E2E_WINE_TEMPLATE:-${TMPDIR:-/tmp}/bezier-e2e-wineprefix-$(id -u)}
-  (
-    flock -w 300 9 || Fail "could not lock the Wine prefix template $template"
-    if [ ! -f "$template/.e2e-ready" ]; then
-      rm -rf "$template"
-      WINEPREFIX=$template timeout 180 "$E2E_WINE_RUN" cmd.exe /c exit </dev/null >"$E2E_TMP/wineboot.log" 2>&1 9>&- ||
-        Fail "could not make the Wine prefix $template (see $E2E_TMP/wineboot.log)"
-      WINEPREFIX=$template timeout 60 wineserver -w 9>&- || true
-      touch "$template/.e2e-ready"
-    fi
-  ) 9>"$template.e2e-lock" # not wine-run.sh's own "$template.lock", which it takes inside
-  cp -al "$template" "$E2E_TMP/prefix"
-  local registry
-  for registry in "$template"/*.reg; do
-    cp --remove-destination "$registry" "$E2E_TMP/prefix/"
-  done
-  export WINEPREFIX=$E2E_TMP/prefix
-  E2E_WINEPREFIX=$WINEPREFIX
-}
 
 # RunWine PROGRAM ARGS...: a Windows helper in the test's prefix, bounded.
 RunWine() {
   timeout 60 "$E2E_WINE_RUN" "$@" </dev/null
 }
 
-# StartProgram: starts the program for E2E_PLATFORM in the background; its exit
-# code lands in $E2E_TMP/program.rc, its output in program.out and program.err.
+# StartProgram: starts the program for E2E_PLATFORM in the background, under
+# Wine in a prefix of the test's own; its exit code lands in
+# $E2E_TMP/program.rc, its output in program.out and program.err.
 StartProgram() {
   local command=("$E2E_PROGRAM")
   if [ "$E2E_PLATFORM" = wine ]; then
-    [ -n "$E2E_WINEPREFIX" ] || PrepareWinePrefix
+    [ -n "$OWN_WINEPREFIX" ] || PrepareWinePrefix
     command=("$E2E_WINE_RUN" "$E2E_PROGRAM")
   fi
-  rm -f "$E2E_TMP/program.pid" "$E2E_TMP/program.rc"
-  (
-    set +e
-    trap - EXIT HUP INT TERM
-    "${command[@]}" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" </dev/null &
-    echo $! >"$E2E_TMP/program.pid"
-    wait $!
-    echo $? >"$E2E_TMP/program.rc"
-  ) &
-  PROGRAM_WATCH_PID=$!
-  WaitUntil 10 "the program to start" test -s "$E2E_TMP/program.pid"
-  PROGRAM_PID=$(cat "$E2E_TMP/program.pid")
-}
-
-ProgramHasEnded() {
-  [ -s "$E2E_TMP/program.rc" ]
+  StartInBackground program "${command[@]}"
+  PROGRAM_PID=$BACKGROUND_PID
 }
 
 # WaitProgramExit SECONDS: waits for the program to end; sets PROGRAM_RC.
 WaitProgramExit() {
-  WaitUntil "$1" "the program to end" ProgramHasEnded
-  PROGRAM_RC=$(cat "$E2E_TMP/program.rc")
-  wait "$PROGRAM_WATCH_PID" 2>/dev/null || true
+  WaitForEnd program "$1"
+  PROGRAM_RC=$EXIT_CODE
   PROGRAM_PID=
-  PROGRAM_WATCH_PID=
 }
 
 # ExpectExitCode WANT: the program has ended with exactly WANT.
@@ -218,7 +81,7 @@ ProgramStderr() {
 }
 
 ExpectRunning() {
-  if ProgramHasEnded; then
+  if HasEnded program; then
     Fail "the program ended early with exit code $(cat "$E2E_TMP/program.rc")"
   fi
 }
@@ -227,7 +90,7 @@ ExpectRunning() {
 # X window) and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (the client area on the
 # X screen).
 FindWindow() {
-  WaitUntil 60 "the window \"$BEZIER_TITLE\" to be shown" SearchWindow
+  WaitForWindow "$WindowTitle" 60
   if [ "$E2E_PLATFORM" = wine ]; then
     WaitUntil 60 "Wine to report the window's geometry" ReadWineGeometry
   else
@@ -235,37 +98,20 @@ FindWindow() {
   fi
 }
 
-# A window of the program's title that is not one of OTHER_WINDOWS (those of
-# another copy of the program, running beside it).
-OTHER_WINDOWS=
-SearchWindow() {
-  ExpectRunning
-  local id
-  WINDOW_ID=
-  for id in $(timeout 5 xdotool search --onlyvisible --name "^$BEZIER_TITLE\$" 2>/dev/null); do
-    grep -qw -- "$id" <<<"$OTHER_WINDOWS" || { WINDOW_ID=$id; break; }
-  done
-  [ -n "$WINDOW_ID" ]
-}
-
 # The native window is the client area itself: the frame would be the window
 # manager's, outside it.
 ReadX11Geometry() {
-  local info
-  info=$(timeout 10 xwininfo -id "$WINDOW_ID")
-  CLIENT_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-  CLIENT_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-  CLIENT_W=$(sed -n 's/^ *Width: *//p' <<<"$info")
-  CLIENT_H=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  local geometry
+  geometry=$(WindowGeometry "$WINDOW_ID") || Fail "xwininfo tells no geometry of window $WINDOW_ID"
+  read -r CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$geometry"
 }
 
 # Without a window manager Wine draws the frame and caption itself, inside its
 # X window, so the client area lies wherever Win32 says it does.
-# shellcheck disable=SC2034 # the rectangles are for the scripts
 ReadWineGeometry() {
   ExpectRunning
   local info
-  info=$(RunWine "$E2E_WINDOW_INFO" 2>/dev/null | tr -d '\r') || return 1
+  info=$(RunWine "$E2E_WINDOW_INFO" "$WindowClass" "$WindowTitle" 2>/dev/null | tr -d '\r') || return 1
   read -r _ WINDOW_LEFT WINDOW_TOP WINDOW_RIGHT WINDOW_BOTTOM <<<"$(grep '^window ' <<<"$info")"
   read -r _ CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$(grep '^client ' <<<"$info")"
   [ -n "$CLIENT_H" ]
@@ -330,11 +176,6 @@ PressKey() {
 
 HasFocus() {
   [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$WINDOW_ID" ]
-}
-
-# CloseWindow: the window manager's close request, sent to the program's window.
-CloseWindow() {
-  timeout 10 "$E2E_CLOSE_WINDOW" "$WINDOW_ID" || Fail "could not send the close request to window $WINDOW_ID"
 }
 
 # ShotClient OUT: the client area as it is on the screen now, as raw 8-bit RGB.

@@ -28,6 +28,6 @@ ExpectExitCode 0
 if [ "$E2E_PLATFORM" = native ]; then
   [ ! -s "$E2E_TMP/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
 fi
-left=$(timeout 5 xdotool search --name '^Bezier curves  sse2$' 2>/dev/null || true)
+left=$(WindowsNamed "$WindowTitle")
 [ -z "$left" ] || Fail "the window is still there after the program ended: $left"
 Note "$way ended the program with 0"

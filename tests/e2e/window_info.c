@@ -3,16 +3,21 @@
  * coordinates. Under Wine without a window manager the frame is Wine's own, so
  * this is the one reliable way to find where the client area lies on the X screen.
  *
- * usage: e2e-window-info.exe
+ * usage: e2e-window-info.exe CLASS TITLE
  * Prints "window LEFT TOP RIGHT BOTTOM" and "client X Y WIDTH HEIGHT"; exits 1
- * when no window of class "Bezier" with the program's title exists. */
+ * when no window of that class and title exists (the harness names the
+ * program's). */
 #include <windows.h>
 #include <stdio.h>
 
-int main(void) {
-  HWND window = FindWindowA("Bezier", "Bezier curves  sse2");
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: e2e-window-info.exe CLASS TITLE\n");
+    return 1;
+  }
+  HWND window = FindWindowA(argv[1], argv[2]);
   if (!window) {
-    fprintf(stderr, "e2e-window-info: no Bezier window\n");
+    fprintf(stderr, "e2e-window-info: no window of class \"%s\" titled \"%s\"\n", argv[1], argv[2]);
     return 1;
   }
   RECT outer;

@@ -63,11 +63,8 @@ SendActions() {
   [ ${#args[@]} -eq 0 ] || timeout 60 xdotool "${args[@]}"
 }
 
-# Shared segments made by a process, and its memory and descriptors; under
-# Wine the process is bezier.exe's own.
-SegmentsOf() {
-  awk -v pid="$1" 'NR > 1 && $5 == pid { n++ } END { print n + 0 }' /proc/sysvipc/shm
-}
+# The memory, descriptors and shared segments of a process; under Wine the
+# process is bezier.exe's own.
 Sample() {
   local pid=$1 server=$2
   local rss fds segments server_rss=0
@@ -89,13 +86,6 @@ if [ "$E2E_PLATFORM" = wine ]; then
   timeout 10 xdotool windowfocus "$WINDOW_ID"
   WaitUntil 10 "the X focus to reach the window" HasFocus
 fi
-# The wineserver of this test's own prefix.
-WineServerPid() {
-  local p
-  for p in $(pgrep wineserver || true); do
-    { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return; }
-  done
-}
 server=''
 [ "$E2E_PLATFORM" != wine ] || server=$(WineServerPid)
 

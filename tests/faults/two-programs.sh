@@ -7,18 +7,15 @@
 #   E2E_PLATFORM=native|wine tests/faults/two-programs.sh
 #   E2E_NATIVE_PROGRAM is the native program that runs beside it.
 # shellcheck source=tests/e2e/harness.sh
-export E2E_SCREEN=2600x1100x24  # room for both windows side by side
 source "$(dirname "$0")/../e2e/harness.sh"
+ScreenSize=2600x1100  # room for both windows side by side
 beside_x=1300  # where the native copy's window is moved to
 
-SegmentsOf() {
-  awk -v pid="$1" 'NR > 1 && $5 == pid { n++ } END { print n + 0 }' /proc/sysvipc/shm
-}
 NoSegmentOfBeside() { [ "$(SegmentsOf "$beside_pid")" -eq 0 ]; }
-ProgramWindows() { timeout 5 xdotool search --onlyvisible --name "^$BEZIER_TITLE\$" 2>/dev/null || true; }
+ProgramWindows() { WindowsNamed "$WindowTitle" --onlyvisible; }
 HasOneWindow() { [ "$(ProgramWindows | wc -l)" -eq 1 ]; }
 AtBesidePlace() {
-  [ "$(timeout 5 xwininfo -id "$beside_window" | sed -n 's/^ *Absolute upper-left X: *//p')" = "$beside_x" ]
+  [ "$(WindowGeometry "$beside_window" | cut -d' ' -f1)" = "$beside_x" ]
 }
 
 # UseWindow beside|tested: which client area Drive, DriveBurst and
@@ -54,8 +51,8 @@ EOF
 StartDisplay
 # The native copy first, moved to the right: without a window manager the
 # window goes where it is put.
-"$E2E_NATIVE_PROGRAM" >"$E2E_TMP/beside.out" 2>&1 </dev/null &
-beside_pid=$!
+StartInBackground beside "$E2E_NATIVE_PROGRAM"
+beside_pid=$BACKGROUND_PID
 WaitUntil 20 "the native copy's window" HasOneWindow
 beside_window=$(ProgramWindows)
 timeout 10 xdotool windowmove "$beside_window" "$beside_x" 0
@@ -78,8 +75,7 @@ ExpectClientShows "$E2E_TMP/beside" 30
 DriveBurst "$E2E_TMP/burst" &
 sender=$!
 sleep 0.3
-kill -KILL "$beside_pid"
-wait "$beside_pid" 2>/dev/null || true
+EndInBackground beside
 wait "$sender" || true
 WaitUntil 10 "the killed copy's shared segment to go" NoSegmentOfBeside
 

@@ -6,8 +6,8 @@ set -u
 readelf=$1 libc=$2 binary=$3
 name=$(basename "$binary")
 failed=0
-fail() { echo "FAIL: $name: $1"; failed=1; }
-pass() { echo "ok:   $name: $1"; }
+Fail() { echo "FAIL: $name: $1"; failed=1; }
+Pass() { echo "ok:   $name: $1"; }
 
 [ -f "$binary" ] || { echo "FAIL: $binary does not exist"; exit 1; }
 header=$("$readelf" -h -W "$binary") || { echo "FAIL: $name: readelf cannot read it"; exit 1; }
@@ -19,30 +19,30 @@ imports=$("$readelf" --dyn-syms -W "$binary" | awk '$7 == "UND" && $8 != "" { su
 # PIE: a position-independent executable is of type DYN and says PIE in FLAGS_1
 # (a plain shared library is DYN too).
 if grep -q 'Type: *DYN' <<<"$header" && grep -q 'FLAGS_1.*PIE' <<<"$dynamic"; then
-  pass "PIE"
+  Pass "PIE"
 else
-  fail "not a position-independent executable (PIE)"
+  Fail "not a position-independent executable (PIE)"
 fi
 
-grep -q 'GNU_RELRO' <<<"$segments" && pass "RELRO" || fail "no GNU_RELRO segment (-z relro)"
+grep -q 'GNU_RELRO' <<<"$segments" && Pass "RELRO" || Fail "no GNU_RELRO segment (-z relro)"
 
 if grep -qE '\(BIND_NOW\)|\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic"; then
-  pass "BIND_NOW"
+  Pass "BIND_NOW"
 else
-  fail "no BIND_NOW, so RELRO is partial (-z now)"
+  Fail "no BIND_NOW, so RELRO is partial (-z now)"
 fi
 
 stack=$(grep 'GNU_STACK' <<<"$segments")
 if [ -z "$stack" ]; then
-  fail "no GNU_STACK segment, so the stack is executable (-z noexecstack)"
+  Fail "no GNU_STACK segment, so the stack is executable (-z noexecstack)"
 elif awk '{ exit ($7 ~ /E/) ? 0 : 1 }' <<<"$stack"; then
-  fail "GNU_STACK is executable (-z noexecstack)"
+  Fail "GNU_STACK is executable (-z noexecstack)"
 else
-  pass "non-executable stack"
+  Pass "non-executable stack"
 fi
 
-grep -qx '__stack_chk_fail' <<<"$imports" && pass "stack protector" ||
-  fail "no __stack_chk_fail, so no function has a stack canary (-fstack-protector-strong)"
+grep -qx '__stack_chk_fail' <<<"$imports" && Pass "stack protector" ||
+  Fail "no __stack_chk_fail, so no function has a stack canary (-fstack-protector-strong)"
 
 # Fortification: the printf family is always replaced by its __*_chk form, so one
 # plain import means the file it came from was not fortified. For the others
@@ -54,13 +54,13 @@ checked=$(grep -E '^__.*_chk$' <<<"$imports")
 always=$(grep -xE 'printf|fprintf|vprintf|vfprintf|dprintf|vdprintf' <<<"$imports")
 plain=$(comm -12 <(echo "$fortifiable") <(echo "$imports"))
 if [ -n "$always" ]; then
-  fail "unfortified $(echo $always) (-D_FORTIFY_SOURCE with optimisation)"
+  Fail "unfortified $(echo $always) (-D_FORTIFY_SOURCE with optimisation)"
 elif [ -n "$plain" ] && [ -z "$checked" ]; then
-  fail "uses $(echo $plain) but has no fortified __*_chk call (-D_FORTIFY_SOURCE with optimisation)"
+  Fail "uses $(echo $plain) but has no fortified __*_chk call (-D_FORTIFY_SOURCE with optimisation)"
 elif [ -n "$checked" ]; then
-  pass "fortified: $(echo $checked)"
+  Pass "fortified: $(echo $checked)"
 else
-  pass "fortify: no fortifiable call used"
+  Pass "fortify: no fortifiable call used"
 fi
 
 exit $failed

@@ -23,26 +23,26 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 failures=0
-fail() {
+Fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
 
-native() { timeout 60 "$native_tool" "$@"; }
-windows() { timeout 120 "$emulator" "$windows_tool" "$@"; }
+Native() { timeout 60 "$native_tool" "$@"; }
+Windows() { timeout 120 "$emulator" "$windows_tool" "$@"; }
 
 for events in "${events_files[@]}"; do
   name=$(basename "$events" .events)
   cp "$events" "$name.events"   # relative names: the same text for both builds
-  native -o "$name.native.png" "$name.events" || fail "$name: native PNG, exit $?"
-  native -o "$name.native.ppm" "$name.events" || fail "$name: native PPM, exit $?"
+  Native -o "$name.native.png" "$name.events" || Fail "$name: native PNG, exit $?"
+  Native -o "$name.native.ppm" "$name.events" || Fail "$name: native PPM, exit $?"
   echo "an older file" >"$name.windows.png"   # replaced in one piece on Windows too
-  windows -o "$name.windows.png" "$name.events" || fail "$name: Windows PNG, exit $?"
-  windows -o "$name.windows.ppm" - <"$name.events" || fail "$name: Windows PPM from stdin, exit $?"
-  windows "$name.events" >"$name.windows-stdout.ppm" || fail "$name: Windows PPM to stdout, exit $?"
-  cmp "$name.native.png" "$name.windows.png" || fail "$name: PNG files differ"
-  cmp "$name.native.ppm" "$name.windows.ppm" || fail "$name: PPM files differ"
-  cmp "$name.native.ppm" "$name.windows-stdout.ppm" || fail "$name: PPM on stdout differs"
+  Windows -o "$name.windows.png" "$name.events" || Fail "$name: Windows PNG, exit $?"
+  Windows -o "$name.windows.ppm" - <"$name.events" || Fail "$name: Windows PPM from stdin, exit $?"
+  Windows "$name.events" >"$name.windows-stdout.ppm" || Fail "$name: Windows PPM to stdout, exit $?"
+  cmp "$name.native.png" "$name.windows.png" || Fail "$name: PNG files differ"
+  cmp "$name.native.ppm" "$name.windows.ppm" || Fail "$name: PPM files differ"
+  cmp "$name.native.ppm" "$name.windows-stdout.ppm" || Fail "$name: PPM on stdout differs"
   echo "$name: $(wc -c <"$name.native.png") PNG bytes and $(wc -c <"$name.native.ppm") PPM bytes the same"
 done
 
@@ -62,29 +62,29 @@ cd fail || exit 1
 printf 'old image\n' >keep.png
 for line in "${bad_lines[@]}"; do
   printf 'down 5 5\n%s\n' "$line" >bad.events
-  native -o keep.png bad.events 2>native.err
+  Native -o keep.png bad.events 2>native.err
   native_status=$?
-  windows -o keep.png bad.events 2>windows.err
+  Windows -o keep.png bad.events 2>windows.err
   windows_status=$?
-  [ "$native_status" -eq 2 ] || fail "'$line': native exit $native_status, expected 2"
-  [ "$windows_status" -eq 2 ] || fail "'$line': Windows exit $windows_status, expected 2"
-  grep -q '^bezier-replay: bad.events:2: ' windows.err || fail "'$line': Windows message: $(cat windows.err)"
+  [ "$native_status" -eq 2 ] || Fail "'$line': native exit $native_status, expected 2"
+  [ "$windows_status" -eq 2 ] || Fail "'$line': Windows exit $windows_status, expected 2"
+  grep -q '^bezier-replay: bad.events:2: ' windows.err || Fail "'$line': Windows message: $(cat windows.err)"
   # Windows' standard error is in text mode: its lines end in CR LF.
   tr -d '\r' <windows.err >windows.lf
-  cmp -s native.err windows.lf || fail "'$line': messages differ: $(cat native.err) / $(cat windows.err)"
-  [ "$(cat keep.png)" = "old image" ] || fail "'$line': the existing image was changed"
+  cmp -s native.err windows.lf || Fail "'$line': messages differ: $(cat native.err) / $(cat windows.err)"
+  [ "$(cat keep.png)" = "old image" ] || Fail "'$line': the existing image was changed"
   others=$(ls -A | grep -v -x -e keep.png -e bad.events -e native.err -e windows.err -e windows.lf)
-  [ -z "$others" ] || fail "'$line': files left behind: $others"
+  [ -z "$others" ] || Fail "'$line': files left behind: $others"
 done
 printf 'down 5 5\nup 6 6\n' >good.events
-windows -o missing/out.png good.events 2>windows.err
-[ $? -eq 2 ] || fail "unwritable output: Windows exit is not 2"
-grep -q "^bezier-replay: cannot write 'missing/out.png'" windows.err || fail "unwritable output: $(cat windows.err)"
-windows -o out.bmp good.events 2>windows.err
-[ $? -eq 2 ] || fail "other suffix: Windows exit is not 2"
+Windows -o missing/out.png good.events 2>windows.err
+[ $? -eq 2 ] || Fail "unwritable output: Windows exit is not 2"
+grep -q "^bezier-replay: cannot write 'missing/out.png'" windows.err || Fail "unwritable output: $(cat windows.err)"
+Windows -o out.bmp good.events 2>windows.err
+[ $? -eq 2 ] || Fail "other suffix: Windows exit is not 2"
 grep -q "^bezier-replay: 'out.bmp': the output name must end in .png or .ppm" windows.err ||
-  fail "other suffix: $(cat windows.err)"
-[ ! -e missing ] && [ ! -e out.bmp ] || fail "a failing run left an output behind"
+  Fail "other suffix: $(cat windows.err)"
+[ ! -e missing ] && [ ! -e out.bmp ] || Fail "a failing run left an output behind"
 
 if [ "$failures" -ne 0 ]; then
   echo "same_bytes: $failures failures" >&2

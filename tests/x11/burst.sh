@@ -2,10 +2,11 @@
 # release arrives, in order, none lost or merged. First real clicks from the
 # input device at one place, then clicks sent all at once, each at its own place.
 . "$(dirname "$0")/lib.sh"
-start_xvfb -screen 0 1600x1200x24
-start_probe messages
-wait_for_window "$TITLE"
-head -n5 "$HERE/expected/input.txt" >"$WORK/expected.txt"
+StartDisplay
+StartProbe messages
+WaitForWindow
+# The start-up of input.txt, the clicks, then its Escape and shutdown.
+sed '/^ShowWindow /q' "$HERE/expected/input.txt" >"$WORK/expected.txt"
 for _ in $(seq 500); do
   echo "dispatched WM_LBUTTONDOWN wParam=0x1 lParam=0x007b0141"
   echo "dispatched WM_LBUTTONUP wParam=0x0 lParam=0x007b0141"
@@ -15,10 +16,10 @@ for i in $(seq 0 499); do
   echo "dispatched WM_LBUTTONDOWN wParam=0x1 lParam=$lparam"
   echo "dispatched WM_LBUTTONUP wParam=0x0 lParam=$lparam"
 done >>"$WORK/expected.txt"
-tail -n5 "$HERE/expected/input.txt" >>"$WORK/expected.txt"
+sed -n '/^dispatched WM_KEYDOWN wParam=0x1b /,$p' "$HERE/expected/input.txt" >>"$WORK/expected.txt"
 
-timeout 10 xdotool mousemove 321 123 click --repeat 500 --delay 0 1 || fail "xdotool clicks"
-timeout 10 "$PROBE" clicks "$TITLE" 500 || fail "could not send the clicks"
-timeout 10 xdotool key Escape || fail "xdotool key"
-wait_probe 0
-expect_output "$WORK/expected.txt"
+timeout 10 xdotool mousemove 321 123 click --repeat 500 --delay 0 1 || Fail "xdotool clicks"
+timeout 10 "$PROBE" clicks "$WINDOW_ID" 500 || Fail "could not send the clicks"
+timeout 10 xdotool key Escape || Fail "xdotool key"
+ExpectProbeExit 0
+ExpectOutput "$WORK/expected.txt"

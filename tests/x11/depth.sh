@@ -5,19 +5,19 @@
 # Enter, Space and Escape (wherever the pointer is: the box has the focus), a
 # left click on the button and the window manager's close each dismiss it.
 . "$(dirname "$0")/lib.sh"
-box_up() { timeout 10 xdotool search --onlyvisible --name '^Error$' >/dev/null; }
+BoxUp() { [ -n "$(WindowsNamed Error --onlyvisible)" ]; }
 while read -r depth dismissal; do
-  start_xvfb -screen 0 1600x1200x"$depth"
-  start_probe startup
-  wait_for_window Error
+  ScreenDepth=$depth StartDisplay
+  StartProbe startup
+  WaitForWindow Error
   # The button is drawn once the box has handled its exposure.
   for _ in $(seq 50); do
-    timeout 10 "$PROBE" box Error >"$WORK/box.out" || fail "could not read the box"
+    timeout 10 "$X11_INSPECT" box "$WINDOW_ID" >"$WORK/box.out" || Fail "could not read the box"
     grep -v -e '^centre ' -e '^corner ' "$WORK/box.out" >"$WORK/drawn.out"
     cmp -s "$HERE/expected/box.txt" "$WORK/drawn.out" && break
     sleep 0.1
   done
-  diff -u "$HERE/expected/box.txt" "$WORK/drawn.out" >&2 || fail "the box at depth $depth is not as expected"
+  diff -u "$HERE/expected/box.txt" "$WORK/drawn.out" >&2 || Fail "the box at depth $depth is not as expected"
   read -r _ button_x button_y < <(grep '^centre ' "$WORK/box.out")
   read -r _ corner_x corner_y < <(grep '^corner ' "$WORK/box.out")
 
@@ -26,19 +26,18 @@ while read -r depth dismissal; do
     mousemove 5 5 key a key Tab
   # Time for the box to take them all, had it been going to end on one of them.
   sleep 0.5
-  kill -0 "$PROBE_REAL_PID" 2>/dev/null || fail "the box went away on input that does not dismiss it"
-  box_up || fail "the box is no longer shown after input that does not dismiss it"
+  ! HasEnded probe || Fail "the box went away on input that does not dismiss it"
+  BoxUp || Fail "the box is no longer shown after input that does not dismiss it"
 
   case "$dismissal" in
     click) timeout 10 xdotool mousemove "$button_x" "$button_y" click 1 ;;
-    close) timeout 10 "$PROBE" close Error ;;
+    close) CloseWindow ;;
     *) timeout 10 xdotool mousemove 5 5 key "$dismissal" ;;
   esac
-  wait_probe 0
-  expect_output "$HERE/expected/depth.txt"
-  expect_errors "Startup failed."
-  kill "$XVFB_PID"
-  wait "$XVFB_PID" 2>/dev/null || true
+  ExpectProbeExit 1
+  ExpectOutput "$HERE/expected/depth.txt"
+  ExpectErrors "Startup failed."
+  StopDisplay
 done <<'CASES'
 16 Return
 8 space

@@ -4,13 +4,13 @@
 # maximise or resize (the Motif hints: move, minimise and close; border,
 # title, menu and minimise), and the close request.
 . "$(dirname "$0")/lib.sh"
-start_xvfb -screen 0 1600x1200x24
-start_probe messages
-wait_for_window "$TITLE"
-timeout 10 xwininfo -name "$TITLE" >"$WORK/xwininfo.out"
-timeout 10 xprop -name "$TITLE" >"$WORK/xprop.out"
+StartDisplay
+StartProbe messages
+WaitForWindow
+timeout 10 xwininfo -id "$WINDOW_ID" >"$WORK/xwininfo.out"
+timeout 10 xprop -id "$WINDOW_ID" >"$WORK/xprop.out"
 while IFS= read -r line; do
-  grep -qFx -- "$line" "$WORK/xwininfo.out" "$WORK/xprop.out" || fail "missing: $line"
+  grep -qFx -- "$line" "$WORK/xwininfo.out" "$WORK/xprop.out" || Fail "missing: $line"
 done <"$HERE/expected/geometry.txt"
 timeout 10 xdotool mousemove 5 5 key Escape
-wait_probe 0
+ExpectProbeExit 0

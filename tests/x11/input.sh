@@ -3,9 +3,9 @@
 # release outside the window dropped, other buttons and keys dropped, Up and
 # Escape as key-downs; Escape then quits and the shutdown destroys the window.
 . "$(dirname "$0")/lib.sh"
-start_xvfb -screen 0 1600x1200x24
-start_probe messages
-wait_for_window "$TITLE"
+StartDisplay
+StartProbe messages
+WaitForWindow
 timeout 20 xdotool \
   mousemove 200 300 mousedown 1 mousemove 260 120 mouseup 1 \
   mousemove 600 100 mousedown 1 mousemove 1500 1100 mouseup 1 \
@@ -13,6 +13,6 @@ timeout 20 xdotool \
   mousemove 1279 1023 click --repeat 2 --delay 50 1 \
   mousemove 640 512 click 3 keydown shift click 1 keyup shift \
   key a key Up key Escape
-wait_probe 0
-expect_output "$HERE/expected/input.txt"
-expect_errors ""
+ExpectProbeExit 0
+ExpectOutput "$HERE/expected/input.txt"
+ExpectErrors ""

@@ -9,7 +9,7 @@ for display in "" ":65000"; do
   else
     DISPLAY=$display timeout 10 "$PROBE" no-display >"$WORK/probe.out" 2>"$WORK/probe.err" || code=$?
   fi
-  [ "$code" = 0 ] || fail "DISPLAY=\"$display\": ended with $code"
-  expect_output "$HERE/expected/no-display.txt"
-  expect_errors "Startup failed."
+  [ "$code" = 1 ] || Fail "DISPLAY=\"$display\": ended with $code, not the failed start-up's 1"
+  ExpectOutput "$HERE/expected/no-display.txt"
+  ExpectErrors "Startup failed."
 done

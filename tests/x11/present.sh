@@ -6,33 +6,32 @@
 # the picture stays at the window's corner. Bits 24-31 of the pattern are set
 # and must not show.
 . "$(dirname "$0")/lib.sh"
-screen=(-screen 0 1600x1200x24)
 case "$2" in
   shared | resized)
-    start_xvfb "${screen[@]}"
+    StartDisplay
     mapping="mapping=shared segment=removed attached=2" ;;
   no-extension)
-    start_xvfb "${screen[@]}" -extension MIT-SHM
+    StartDisplay -extension MIT-SHM
     mapping="mapping=plain segment=none" ;;
   refused)
     [ "$(id -u)" = 0 ] || { echo "needs root to run the server as another user"; exit 77; }
     XVFB_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    start_xvfb "${screen[@]}"
+    StartDisplay
     mapping="mapping=shared segment=removed attached=1" ;;
-  *) fail "shared, no-extension, refused or resized, not $2" ;;
+  *) Fail "shared, no-extension, refused or resized, not $2" ;;
 esac
-start_probe present "$WORK/expected.ppm"
-wait_for_line ready
-grep -qFx "$mapping" "$WORK/probe.out" || fail "the surface is not presented as \"$mapping\""
+StartProbe present "$WORK/expected.ppm"
+WaitForLine ready
+grep -qFx "$mapping" "$WORK/probe.out" || Fail "the surface is not presented as \"$mapping\""
 if [ "$2" = resized ]; then
-  timeout 10 xdotool search --name "^$TITLE\$" windowsize --sync %1 1600 1200 ||
-    fail "could not resize the window"
+  WaitForWindow
+  timeout 10 xdotool windowsize --sync "$WINDOW_ID" 1600 1200 || Fail "could not resize the window"
 fi
-timeout 20 import -window root -crop 1280x1024+0+0 +repage -depth 8 "ppm:$WORK/screen.ppm"
-cmp "$WORK/expected.ppm" "$WORK/screen.ppm" || fail "the screen differs from the pattern"
+timeout 20 import -window root -crop "${ClientWidth}x${ClientHeight}+0+0" +repage -depth 8 "ppm:$WORK/screen.ppm"
+cmp "$WORK/expected.ppm" "$WORK/screen.ppm" || Fail "the screen differs from the pattern"
 timeout 10 xdotool mousemove 5 5 key Escape
-wait_probe 0
+ExpectProbeExit 0
 sed "s/@MAPPING@/$mapping/" "$HERE/expected/present.txt" >"$WORK/expected.txt"
-expect_output "$WORK/expected.txt"
-expect_errors ""
-expect_no_segment_left
+ExpectOutput "$WORK/expected.txt"
+ExpectErrors ""
+ExpectNoSegmentLeft

@@ -1,38 +1,25 @@
-// x11-probe: drives the X11 layer directly, the way the program does, so that
-// the scripts beside it can check what a virtual display shows and which
-// messages arrive. One mode per command line:
-//   messages          window, frame loop, every message the procedure gets printed
+// x11-probe: drives the X11 layer with the shell's own start-up, frame loop
+// and shutdown (shell/window.cpp, built for the probe with recorded_calls.h),
+// and a procedure that prints every message it gets, so that the scripts
+// beside it can check what a virtual display shows and which messages arrive.
+// One mode per command line:
+//   messages          the program's course: start-up, frame loop, shutdown
 //   quit-order GO     as messages, but posts the quit message once GO exists
 //   present PPM       known pattern presented; PPM gets the expected picture
-//   startup           window creation only; on failure the start-up error box
-//   no-display        creation without a display, then the quit message alone
-//   close TITLE       sends the window manager's close request to TITLE
-//   clicks TITLE N    sends N left clicks at distinct places to TITLE at once
-//   cursor-theme DIR  writes a cursor theme "probe" under DIR whose arrow is a known pattern
-//   cursor TITLE REF  the cursor shown over TITLE against REF: "theme" (that pattern) or
-//                     "core" (the core cursor font's arrow), and against the root's
-//   box TITLE         the buttons of the message box TITLE and how they are drawn
-//   measure N         times N presentations (a figure, not a test)
-#include <X11/Xcursor/Xcursor.h>
+//   startup           the start-up alone, with its error box when it fails
+//   no-display        the start-up without a display, then the quit message alone
+//   clicks WINDOW N   sends N left clicks at distinct places to the X window
+//                     WINDOW (its id) at once
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/cursorfont.h>
-#include <X11/extensions/Xfixes.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/win32.h"
 #include "render/surface.h"
+#include "shell/window.h"
 
-static const char ClassName[] = "Bezier";
-static const char Title[] = "Bezier curves  sse2";
-static HWND MainWindow;
-static HDC WindowDC;
-static MSG Message;
 static int ProcedureDepth;
 static bool Dispatching;
 
@@ -51,6 +38,7 @@ static const char* NameOf(UINT message) {
 
 // Prints each message as it arrives: "dispatched" when DispatchMessageA brought
 // it, "sent" when the layer called the procedure from inside another call.
+// It answers as the program's procedure does, without the editor.
 static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ++ProcedureDepth;
   const char* origin = Dispatching && ProcedureDepth == 1 ? "dispatched" : "sent";
@@ -74,64 +62,92 @@ static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LP
   return result;
 }
 
-static WNDCLASSA WindowClass = {0, RecordingProc, 0, 0, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, ClassName};
-
-static bool CreateMainWindow() {
-  WindowClass.hInstance = GetModuleHandleA(nullptr);
-  WindowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-  WindowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  FillSurfaceHeader();
-  RECT frame = {0, 0, SurfaceWidth, SurfaceHeight};
-  AdjustWindowRect(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE);
-  if (RegisterClassA(&WindowClass) == 0) {
-    printf("RegisterClassA failed\n");
-    return false;
-  }
-  MainWindow = CreateWindowExA(0, ClassName, Title, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
-                               frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                               nullptr, nullptr, nullptr);
-  printf("CreateWindowExA %s\n", MainWindow ? "window" : "null");
+// The shell's calls (recorded_calls.h), each answer printed on its way back.
+HWND WINAPI RecordedCreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
+                                    DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                                    HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                                    LPVOID lpParam) {
+  HWND window = CreateWindowExA(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth,
+                                nHeight, hWndParent, hMenu, hInstance, lpParam);
+  printf("CreateWindowExA %s\n", window ? "window" : "null");
   fflush(stdout);
-  if (!MainWindow) return false;
-  WindowDC = GetDC(MainWindow);
-  printf("GetDC %s\n", WindowDC ? "dc" : "null");
-  printf("ShowWindow %d\n", ShowWindow(MainWindow, SW_SHOW));
-  fflush(stdout);
-  return WindowDC != nullptr;
+  return window;
 }
 
+HDC WINAPI RecordedGetDC(HWND hWnd) {
+  HDC dc = GetDC(hWnd);
+  printf("GetDC %s\n", dc ? "dc" : "null");
+  fflush(stdout);
+  return dc;
+}
+
+BOOL WINAPI RecordedShowWindow(HWND hWnd, int nCmdShow) {
+  BOOL wasVisible = ShowWindow(hWnd, nCmdShow);
+  printf("ShowWindow %d\n", wasVisible);
+  fflush(stdout);
+  return wasVisible;
+}
+
+int WINAPI RecordedMessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  int pressed = MessageBoxA(hWnd, lpText, lpCaption, uType);
+  printf("MessageBoxA=%d\n", pressed);
+  fflush(stdout);
+  return pressed;
+}
+
+LRESULT WINAPI RecordedDispatchMessageA(const MSG* lpMsg) {
+  Dispatching = true;
+  LRESULT result = DispatchMessageA(lpMsg);
+  Dispatching = false;
+  return result;
+}
+
+int WINAPI RecordedReleaseDC(HWND hWnd, HDC hDC) {
+  int released = ReleaseDC(hWnd, hDC);
+  printf("ReleaseDC=%d\n", released);
+  fflush(stdout);
+  return released;
+}
+
+BOOL WINAPI RecordedDestroyWindow(HWND hWnd) {
+  BOOL destroyed = DestroyWindow(hWnd);
+  printf("DestroyWindow=%d\n", destroyed);
+  fflush(stdout);
+  return destroyed;
+}
+
+// The probe's own presentation of the whole Surface, to see what it answers.
 static int Present() {
   return StretchDIBits(WindowDC, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth,
                        SurfaceHeight, Surface, reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader),
                        DIB_RGB_COLORS, SRCCOPY);
 }
 
-// The program's frame loop: present, pause, at most one message per pass.
-static void RunFrameLoop() {
-  for (;;) {
-    Present();
-    Sleep(2);
-    if (!PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE)) continue;
-    if (!GetMessageA(&Message, nullptr, 0, 0)) break;
-    TranslateMessage(&Message);
-    Dispatching = true;
-    DispatchMessageA(&Message);
-    Dispatching = false;
-  }
-  printf("quit wParam=%lu\n", static_cast<unsigned long>(Message.wParam));
+// After the shutdown's own calls, the window is gone whichever way the program
+// ended: presenting to it and destroying it again fail quietly.
+[[noreturn]] void WINAPI RecordedExitProcess(UINT uExitCode) {
+  printf("StretchDIBits=%d\n", Present());
+  printf("DestroyWindow again=%d\n", DestroyWindow(MainWindow));
+  fflush(stdout);
+  ExitProcess(uExitCode);
+}
+
+// The entry point's start: a failed start-up, its box dismissed, ends the
+// process with the shell's exit code for it.
+static void StartUp() {
+  if (!Startup()) Shutdown(StartupFailedExitCode);
+}
+
+static void PrintQuit() {
+  printf("quit wParam=%lu\n", static_cast<unsigned long>(MessageRecord.wParam));
   fflush(stdout);
 }
 
-// The program's shutdown, with the results it ignores printed.
-[[noreturn]] static void ShutDown() {
-  int released = ReleaseDC(MainWindow, WindowDC);
-  BOOL destroyed = DestroyWindow(MainWindow);
-  int presented = Present();
-  printf("ReleaseDC=%d DestroyWindow=%d StretchDIBits=%d\n", released, destroyed, presented);
-  printf("DestroyWindow again=%d\n", DestroyWindow(MainWindow));
-  fflush(stdout);
-  ExitProcess(0);
+// The program's frame loop and shutdown, the quit message's code in between.
+[[noreturn]] static void RunToTheEnd() {
+  RunFrameLoop();
+  PrintQuit();
+  Shutdown(static_cast<UINT>(MessageRecord.wParam));
 }
 
 // Pixel words with every colour bit in play and bits 24-31 set too, which the
@@ -261,8 +277,8 @@ static void PrintRefusedCalls() {
   printf("refused %d of %d other calls\n", refused, static_cast<int>(sizeof calls / sizeof calls[0]));
 }
 
-static int PresentPattern(const char* expectedPath) {
-  if (!CreateMainWindow()) return 1;
+[[noreturn]] static void PresentPattern(const char* expectedPath) {
+  StartUp();
   PrintRefusedCalls();
   // Half drawn before the first presentation, which must carry it over into
   // whatever memory the presentation then shows from; half drawn after.
@@ -272,90 +288,45 @@ static int PresentPattern(const char* expectedPath) {
   FillPatternRows(SurfaceHeight / 2, SurfaceHeight);
   printf("StretchDIBits second=%d\n", Present());
   PrintSurfaceMapping();
-  if (!WriteExpectedPicture(expectedPath)) return 1;
+  if (!WriteExpectedPicture(expectedPath)) Shutdown(1);
   printf("ready\n");
   fflush(stdout);
-  RunFrameLoop();
-  ShutDown();
+  RunToTheEnd();
 }
 
 // Waits until the script has queued its input, then peeks one message into the
 // layer's own queue and posts the quit message: both the peeked message and
 // the events still in the X queue must come before it.
-static int QuitAfterQueued(const char* goPath) {
-  if (!CreateMainWindow()) return 1;
+[[noreturn]] static void QuitAfterQueued(const char* goPath) {
+  StartUp();
   Present();
   for (int waited = 0; access(goPath, F_OK) != 0; waited += 10) {
-    if (waited > 20000) return 1;
+    if (waited > 20000) Shutdown(1);
     Sleep(10);
   }
-  BOOL waiting = PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE);
-  printf("peeked %d %s\n", waiting, waiting ? NameOf(Message.message) : "-");
+  MSG message = {};
+  BOOL waiting = PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  printf("peeked %d %s\n", waiting, waiting ? NameOf(message.message) : "-");
   PostQuitMessage(5);
-  RunFrameLoop();
-  ShutDown();
+  RunToTheEnd();
 }
 
-static int StartOnly() {
-  bool created = CreateMainWindow();
-  if (!created) printf("MessageBoxA=%d\n", MessageBoxA(nullptr, "Startup failed.", nullptr, MB_ICONERROR | MB_OK));
-  fflush(stdout);
-  ExitProcess(0);
-}
-
-// Without a display the creation fails, and the queue still answers.
-static int NoDisplay() {
-  CreateMainWindow();
-  printf("MessageBoxA=%d\n", MessageBoxA(nullptr, "Startup failed.", nullptr, MB_ICONERROR | MB_OK));
-  printf("PeekMessageA before=%d\n", PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE));
+// Without a display the start-up fails, and the queue still answers.
+[[noreturn]] static void NoDisplay() {
+  if (Startup()) printf("Startup succeeded\n");
+  MSG message = {};
+  printf("PeekMessageA before=%d\n", PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
   PostQuitMessage(3);
-  BOOL peeked = PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE);
-  printf("PeekMessageA=%d message=0x%04x wParam=%lu\n", peeked, Message.message,
-         static_cast<unsigned long>(Message.wParam));
-  Message = MSG{};
-  BOOL got = GetMessageA(&Message, nullptr, 0, 0);
-  printf("GetMessageA=%d message=0x%04x wParam=%lu\n", got, Message.message,
-         static_cast<unsigned long>(Message.wParam));
-  printf("PeekMessageA after=%d\n", PeekMessageA(&Message, nullptr, 0, 0, PM_NOREMOVE));
-  printf("StretchDIBits=%d ReleaseDC=%d DestroyWindow=%d\n", Present(),
-         ReleaseDC(MainWindow, WindowDC), DestroyWindow(MainWindow));
+  BOOL peeked = PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  printf("PeekMessageA=%d message=0x%04x wParam=%lu\n", peeked, message.message,
+         static_cast<unsigned long>(message.wParam));
+  message = MSG{};
+  BOOL got = GetMessageA(&message, nullptr, 0, 0);
+  printf("GetMessageA=%d message=0x%04x wParam=%lu\n", got, message.message,
+         static_cast<unsigned long>(message.wParam));
+  printf("PeekMessageA after=%d\n", PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
   fflush(stdout);
-  ExitProcess(0);
-}
-
-static Window FindByName(Display* display, Window parent, const char* name) {
-  Window root, grandparent, *children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, parent, &root, &grandparent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && !found; ++i) {
-    char* windowName = nullptr;
-    if (XFetchName(display, children[i], &windowName) && windowName) {
-      if (strcmp(windowName, name) == 0) found = children[i];
-      XFree(windowName);
-    }
-    if (!found) found = FindByName(display, children[i], name);
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-// What a window manager sends when the user closes a window.
-static int SendCloseRequest(const char* title) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 1;
-  Window window = FindByName(display, DefaultRootWindow(display), title);
-  if (!window) return 1;
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XCloseDisplay(display);
-  return 0;
+  Shutdown(StartupFailedExitCode);
 }
 
 static void SendButton(Display* display, Window window, int type, int x, int y) {
@@ -375,11 +346,12 @@ static void SendButton(Display* display, Window window, int type, int x, int y) 
 
 // A burst no input device could make: every click at its own place, all of
 // them queued for the window before its loop can take the first.
-static int SendClicks(const char* title, int count) {
+static int SendClicks(const char* windowId, int count) {
+  char* end = nullptr;
+  Window window = strtoul(windowId, &end, 0);
+  if (!end || *end || window == 0) return 1;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;
-  Window window = FindByName(display, DefaultRootWindow(display), title);
-  if (!window) return 1;
   for (int i = 0; i < count; ++i) {
     int x = (i * 37) % SurfaceWidth;
     int y = (i * 91) % SurfaceHeight;
@@ -390,210 +362,21 @@ static int SendClicks(const char* title, int count) {
   return 0;
 }
 
-// The arrow of the theme "probe": opaque, so that the server's premultiplied
-// image holds the same words, and unlike any cursor a system ships.
-constexpr int PatternCursorSize = 24;
-constexpr int PatternCursorHotX = 5;
-constexpr int PatternCursorHotY = 3;
-
-static uint32_t PatternCursorPixel(int x, int y) {
-  return 0xFF000000u | static_cast<uint32_t>(x * 10) << 16 | static_cast<uint32_t>(y * 10) << 8 |
-         static_cast<uint32_t>((x ^ y) * 9);
-}
-
-static int WriteCursorTheme(const char* directory) {
-  char path[4096];
-  snprintf(path, sizeof path, "%s/probe", directory);
-  mkdir(path, 0755);
-  snprintf(path, sizeof path, "%s/probe/cursors", directory);
-  mkdir(path, 0755);
-  snprintf(path, sizeof path, "%s/probe/cursors/left_ptr", directory);
-  XcursorImages* images = XcursorImagesCreate(1);
-  XcursorImage* image = XcursorImageCreate(PatternCursorSize, PatternCursorSize);
-  if (!images || !image) return 1;
-  images->images[images->nimage++] = image;
-  image->size = PatternCursorSize;
-  image->xhot = PatternCursorHotX;
-  image->yhot = PatternCursorHotY;
-  for (int y = 0; y < PatternCursorSize; ++y)
-    for (int x = 0; x < PatternCursorSize; ++x)
-      image->pixels[y * PatternCursorSize + x] = PatternCursorPixel(x, y);
-  bool saved = XcursorFilenameSaveImages(path, images);
-  XcursorImagesDestroy(images);  // with its image
-  return saved ? 0 : 1;
-}
-
-// The cursor the server shows with the pointer at (x, y) of WINDOW.
-static XFixesCursorImage* CursorShownAt(Display* display, Window window, int x, int y) {
-  XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
-  XSync(display, False);
-  return XFixesGetCursorImage(display);
-}
-
-static bool SameCursorImage(const XFixesCursorImage* a, const XFixesCursorImage* b) {
-  if (a->width != b->width || a->height != b->height || a->xhot != b->xhot || a->yhot != b->yhot)
-    return false;
-  for (int i = 0; i < a->width * a->height; ++i)
-    if ((a->pixels[i] & 0xFFFFFFFFu) != (b->pixels[i] & 0xFFFFFFFFu)) return false;
-  return true;
-}
-
-static bool IsPatternCursor(const XFixesCursorImage* image) {
-  if (image->width != PatternCursorSize || image->height != PatternCursorSize ||
-      image->xhot != PatternCursorHotX || image->yhot != PatternCursorHotY)
-    return false;
-  for (int y = 0; y < PatternCursorSize; ++y)
-    for (int x = 0; x < PatternCursorSize; ++x)
-      if ((image->pixels[y * PatternCursorSize + x] & 0xFFFFFFFFu) != PatternCursorPixel(x, y))
-        return false;
-  return true;
-}
-
-// What the core cursor font's arrow looks like, on a window of our own.
-static XFixesCursorImage* CoreArrowImage(Display* display) {
-  Window root = DefaultRootWindow(display);
-  Cursor arrow = XCreateFontCursor(display, XC_left_ptr);
-  XSetWindowAttributes attributes = {};
-  attributes.cursor = arrow;
-  attributes.event_mask = StructureNotifyMask;
-  Window window = XCreateWindow(display, root, 0, 0, 64, 64, 0, CopyFromParent, InputOutput,
-                                CopyFromParent, CWCursor | CWEventMask, &attributes);
-  XMapRaised(display, window);
-  XEvent event;
-  XWindowEvent(display, window, StructureNotifyMask, &event);
-  while (event.type != MapNotify) XWindowEvent(display, window, StructureNotifyMask, &event);
-  XFixesCursorImage* image = CursorShownAt(display, window, 32, 32);
-  XDestroyWindow(display, window);
-  XFreeCursor(display, arrow);
-  return image;
-}
-
-// The pointer over TITLE shows REF's arrow, and not what the root shows.
-static int CheckCursor(const char* title, const char* reference) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 1;
-  int event, error;
-  if (!XFixesQueryExtension(display, &event, &error)) return 1;
-  Window window = FindByName(display, DefaultRootWindow(display), title);
-  if (!window) return 1;
-  XWindowAttributes attributes;
-  XGetWindowAttributes(display, window, &attributes);
-  XFixesCursorImage* shown = CursorShownAt(display, window, 100, 100);
-  // The root's cursor shows beside the window, on the root itself.
-  XFixesCursorImage* root = CursorShownAt(display, DefaultRootWindow(display),
-                                          attributes.width + 10, attributes.height + 10);
-  if (!shown || !root) return 1;
-  bool matches = false;
-  if (strcmp(reference, "theme") == 0) {
-    matches = IsPatternCursor(shown);
-  } else {
-    XFixesCursorImage* core = CoreArrowImage(display);
-    if (!core) return 1;
-    matches = SameCursorImage(shown, core) && !SameCursorImage(core, root);
-    XFree(core);
-  }
-  printf("name=%s\n", shown->name ? shown->name : "");
-  printf("%s arrow=%s\n", reference, matches ? "yes" : "no");
-  printf("root's cursor=%s\n", SameCursorImage(shown, root) ? "same" : "different");
-  XFree(shown);
-  XFree(root);
-  XCloseDisplay(display);
-  return 0;
-}
-
-// The box's child windows are its buttons. Each is checked in the box's own
-// image, with a pixel of the box around it: the box's background, then the
-// button's black border, then its white face with a black label on it.
-static int DescribeBox(const char* title) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 1;
-  Window root = DefaultRootWindow(display);
-  Window box = FindByName(display, root, title);
-  if (!box) return 1;
-  Window rootReturn, parent, *children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, box, &rootReturn, &parent, &children, &count)) return 1;
-  printf("buttons=%u\n", count);
-  int screen = DefaultScreen(display);
-  unsigned long black = BlackPixel(display, screen);
-  unsigned long white = WhitePixel(display, screen);
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes button;
-    XGetWindowAttributes(display, children[i], &button);
-    int outer = button.border_width + 1;  // the border and one pixel of the box
-    int width = button.width + 2 * outer;
-    int height = button.height + 2 * outer;
-    XImage* image = XGetImage(display, box, button.x - 1, button.y - 1, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (!image) return 1;
-    bool around = true, border = true, face = true, label = false;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        unsigned long pixel = XGetPixel(image, x, y);
-        int ring = x < y ? x : y;  // how far in from the edge of the image
-        if (width - 1 - x < ring) ring = width - 1 - x;
-        if (height - 1 - y < ring) ring = height - 1 - y;
-        if (ring == 0) {
-          around = around && pixel == white;
-        } else if (ring < outer) {
-          border = border && pixel == black;
-        } else if (ring == outer) {
-          face = face && pixel == white;  // the face's own edge is never under the label
-        } else {
-          label = label || pixel == black;
-        }
-      }
-    }
-    XDestroyImage(image);
-    printf("around=%s border=%s face=%s label=%s\n", around ? "white" : "not white",
-           border ? "black" : "not black", face ? "white" : "not white", label ? "black" : "none");
-    int x, y;
-    Window child;
-    XTranslateCoordinates(display, children[i], root, button.width / 2, button.height / 2, &x, &y,
-                          &child);
-    printf("centre %d %d\n", x, y);
-  }
-  int x, y;
-  Window child;
-  XTranslateCoordinates(display, box, root, 4, 4, &x, &y, &child);
-  printf("corner %d %d\n", x, y);
-  if (children) XFree(children);
-  XCloseDisplay(display);
-  return 0;
-}
-
-static int MeasurePresentation(int count) {
-  if (!CreateMainWindow()) return 1;
-  FillPatternRows(0, SurfaceHeight);
-  Present();  // the first call sets the presentation up
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < count; ++i) Present();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  PrintSurfaceMapping();
-  printf("calls=%d per-call-us=%.1f\n", count, seconds * 1e6 / count);
-  fflush(stdout);
-  ShutDown();
-}
-
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
+  WindowClass.lpfnWndProc = RecordingProc;
   if (strcmp(mode, "messages") == 0) {
-    if (!CreateMainWindow()) return 1;
-    RunFrameLoop();
-    ShutDown();
+    StartUp();
+    RunToTheEnd();
   }
-  if (strcmp(mode, "quit-order") == 0 && argc > 2) return QuitAfterQueued(argv[2]);
-  if (strcmp(mode, "present") == 0 && argc > 2) return PresentPattern(argv[2]);
-  if (strcmp(mode, "startup") == 0) return StartOnly();
-  if (strcmp(mode, "no-display") == 0) return NoDisplay();
-  if (strcmp(mode, "close") == 0 && argc > 2) return SendCloseRequest(argv[2]);
+  if (strcmp(mode, "quit-order") == 0 && argc > 2) QuitAfterQueued(argv[2]);
+  if (strcmp(mode, "present") == 0 && argc > 2) PresentPattern(argv[2]);
+  if (strcmp(mode, "startup") == 0) {
+    StartUp();
+    Shutdown(0);
+  }
+  if (strcmp(mode, "no-display") == 0) NoDisplay();
   if (strcmp(mode, "clicks") == 0 && argc > 3) return SendClicks(argv[2], atoi(argv[3]));
-  if (strcmp(mode, "measure") == 0 && argc > 2) return MeasurePresentation(atoi(argv[2]));
-  if (strcmp(mode, "cursor-theme") == 0 && argc > 2) return WriteCursorTheme(argv[2]);
-  if (strcmp(mode, "cursor") == 0 && argc > 3) return CheckCursor(argv[2], argv[3]);
-  if (strcmp(mode, "box") == 0 && argc > 2) return DescribeBox(argv[2]);
-  fprintf(stderr,
-          "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|close TITLE|"
-          "clicks TITLE N|measure N|cursor-theme DIR|cursor TITLE theme|core|box TITLE\n");
+  fprintf(stderr, "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|clicks WINDOW N\n");
   return 2;
 }

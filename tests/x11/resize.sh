@@ -3,14 +3,12 @@
 # releases at x >= 1280 or y >= 1024 inside it are dropped, those inside the
 # client area arrive as before.
 . "$(dirname "$0")/lib.sh"
-start_xvfb -screen 0 1600x1200x24
-start_probe messages
-wait_for_window "$TITLE"
-timeout 10 xdotool search --name "^$TITLE\$" windowsize --sync %1 1600 1200 ||
-  fail "could not resize the window"
-timeout 10 xwininfo -name "$TITLE" >"$WORK/xwininfo.out"
-grep -qFx "  Width: 1600" "$WORK/xwininfo.out" && grep -qFx "  Height: 1200" "$WORK/xwininfo.out" ||
-  fail "the window is not 1600 x 1200: $(cat "$WORK/xwininfo.out")"
+StartDisplay
+StartProbe messages
+WaitForWindow
+timeout 10 xdotool windowsize --sync "$WINDOW_ID" 1600 1200 || Fail "could not resize the window"
+geometry=$(WindowGeometry "$WINDOW_ID")
+[ "$geometry" = "0 0 1600 1200" ] || Fail "the window is not 1600 x 1200 at (0, 0): $geometry"
 timeout 20 xdotool \
   mousemove 1280 100 click 1 \
   mousemove 100 1024 click 1 \
@@ -19,6 +17,6 @@ timeout 20 xdotool \
   mousemove 700 300 mousedown 1 mousemove 1300 300 mouseup 1 \
   mousemove 1599 5 mousedown 1 mousemove 20 10 mouseup 1 \
   key Escape
-wait_probe 0
-expect_output "$HERE/expected/resize.txt"
-expect_errors ""
+ExpectProbeExit 0
+ExpectOutput "$HERE/expected/resize.txt"
+ExpectErrors ""
