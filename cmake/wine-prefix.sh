@@ -17,6 +17,7 @@ WinePrefixes=${BEZIER_WINEPREFIX_DIR:-${TMPDIR:-/tmp}}/bezier-wine-$(id -u)
 # What wineboot makes, and the prefix of every run that names none (the tests
 # under CTest, a run by hand).
 WinePrefixTemplate=$WinePrefixes/template
+# shellcheck disable=SC2034 # for wine-run.sh, which sources this file
 SharedWinePrefix=$WinePrefixes/shared
 
 # MakeWinePrefix DIR: DIR becomes a prefix to run in, unless it exists. A new

@@ -9,7 +9,7 @@
 # Usage: scripts/test.sh [PRESET...]   (default: all four, in that order)
 # Ends with "all: N passed, N failed" and exit code 0 only when nothing failed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 scripts/install-deps.sh || exit 1
 

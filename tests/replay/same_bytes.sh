@@ -73,7 +73,8 @@ for line in "${bad_lines[@]}"; do
   tr -d '\r' <windows.err >windows.lf
   cmp -s native.err windows.lf || Fail "'$line': messages differ: $(cat native.err) / $(cat windows.err)"
   [ "$(cat keep.png)" = "old image" ] || Fail "'$line': the existing image was changed"
-  others=$(ls -A | grep -v -x -e keep.png -e bad.events -e native.err -e windows.err -e windows.lf)
+  others=$(find . -mindepth 1 -maxdepth 1 ! -name keep.png ! -name bad.events ! -name native.err \
+    ! -name windows.err ! -name windows.lf -printf '%f\n')
   [ -z "$others" ] || Fail "'$line': files left behind: $others"
 done
 printf 'down 5 5\nup 6 6\n' >good.events

@@ -1,6 +1,8 @@
+#!/usr/bin/env bash
 # Bursts of clicks far faster than the frame loop takes them: every press and
 # release arrives, in order, none lost or merged. First real clicks from the
 # input device at one place, then clicks sent all at once, each at its own place.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 StartDisplay
 StartProbe messages

@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # The class asks for the arrow: with the pointer over the window the server
 # shows the cursor theme's arrow (a theme of the test's own, with a pattern no
 # system ships), or, where no theme has one, the core cursor font's arrow;
 # never the root's cursor, which a window without a cursor of its own shows.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 mkdir "$WORK/icons" "$WORK/no-icons"
 timeout 10 "$X11_INSPECT" cursor-theme "$WORK/icons" || Fail "could not write the cursor theme"

@@ -1,9 +1,11 @@
+#!/usr/bin/env bash
 # A display whose pixels are not 32-bit 0xRRGGBB words fails the start-up; the
 # connection stays open, so the error box shows there, titled "Error" (the
 # caption is null), with its text and one OK button. Clicks beside the button,
 # a right click on it, a press dragged off it and other keys leave it up;
 # Enter, Space and Escape (wherever the pointer is: the box has the focus), a
 # left click on the button and the window manager's close each dismiss it.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 BoxUp() { [ -n "$(WindowsNamed Error --onlyvisible)" ]; }
 while read -r depth dismissal; do

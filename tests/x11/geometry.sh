@@ -1,8 +1,10 @@
+#!/usr/bin/env bash
 # The window is 1280 x 1024 at the screen's corner, named and classed as the
 # program, keeps its picture at the corner when made larger (bit gravity), and
 # asks the window manager for that place, a fixed size, a frame without
 # maximise or resize (the Motif hints: move, minimise and close; border,
 # title, menu and minimise), and the close request.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 StartDisplay
 StartProbe messages

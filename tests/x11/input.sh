@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # Real input becomes the exact messages in order: left presses and releases
 # with the client position packed into lParam and the key state in wParam, a
 # release outside the window dropped, other buttons and keys dropped, Up and
 # Escape as key-downs; Escape then quits and the shutdown destroys the window.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 StartDisplay
 StartProbe messages

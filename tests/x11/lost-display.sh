@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # The X server goes away under the running frame loop: the process says so on
 # standard error and ends with exit code 1 at once, instead of hanging.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 case "$2" in
   shared) StartDisplay ;;

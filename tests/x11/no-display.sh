@@ -1,6 +1,8 @@
+#!/usr/bin/env bash
 # Without a display (none named, or one that does not answer) the window is
 # not created, the error box only prints and returns at once, and the quit
 # message still comes back through the queue.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 for display in "" ":65000"; do
   code=0

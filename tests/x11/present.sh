@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A known pattern, half drawn before the first presentation and half after,
 # shows on the screen byte for byte through each way of presenting: shared
 # memory; the fallback when the server has no MIT-SHM; and the fallback when
@@ -5,6 +6,7 @@
 # not read it); and in shared memory once the window has been made larger, where
 # the picture stays at the window's corner. Bits 24-31 of the pattern are set
 # and must not show.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 case "$2" in
   shared | resized)

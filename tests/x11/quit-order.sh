@@ -1,5 +1,7 @@
+#!/usr/bin/env bash
 # The quit message is retrieved after every message already waiting: the one
 # the layer has translated for a peek, and the events still in the X queue.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 StartDisplay
 StartProbe quit-order "$WORK/go"

@@ -1,7 +1,9 @@
+#!/usr/bin/env bash
 # Made larger than 1280 x 1024 (here without a window manager, as one might
 # anyway), the window still has a 1280 x 1024 client area: presses and
 # releases at x >= 1280 or y >= 1024 inside it are dropped, those inside the
 # client area arrive as before.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 StartDisplay
 StartProbe messages

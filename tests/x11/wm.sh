@@ -1,8 +1,10 @@
+#!/usr/bin/env bash
 # Under a real window manager (openbox) the window is offered no maximise or
 # resize, while close, minimise and move stay (openbox offers fullscreen to
 # every normal window, whatever its hints: not checked); the frame's outer
 # corner is at the screen's (0, 0), around a client area of 1280 x 1024; and
 # the window has the focus, so Escape reaches it.
+# shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 StartDisplay
 StartWindowManager
