@@ -47,6 +47,11 @@ function(bezier_e2e_environment var)
         E2E_CLOSE_WINDOW=$<TARGET_FILE:e2e-close-window>
         E2E_WATCH=$<TARGET_FILE:e2e-watch>)
   endif()
+  if(BEZIER_SANITIZE)
+    # AddressSanitizer holds freed memory in quarantine, so resident memory
+    # grows under it by design; LeakSanitizer checks for leaks at the end.
+    list(APPEND environment E2E_SANITIZED=1)
+  endif()
   set(${var} "${environment}" PARENT_SCOPE)
 endfunction()
 

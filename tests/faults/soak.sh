@@ -16,6 +16,9 @@ seed=${2:-1}
 warmup=5         # seconds before memory and descriptors count
 batch=40         # actions per xdotool command
 slack_kib=256    # what resident memory may move by after the warm-up: page-sized noise, not a leak
+# Under AddressSanitizer freed memory stays in its quarantine, so resident
+# memory grows by design there; LeakSanitizer looks for leaks at the end instead.
+[ -z "${E2E_SANITIZED:-}" ] || slack_kib=
 
 # Actions, one a line, in client coordinates; the events the window receives
 # go to a second file for the replay. A drag ends off the window to the right
@@ -125,9 +128,9 @@ awk -v warmup="$warmup" -v slack="$slack_kib" '
   NF < 5 { next }
   $1 < warmup { next }
   !base { base = 1; rss0 = $2; fd0 = $3; srv0 = $5 }
-  { if ($2 > rss0 + slack) grew = grew sprintf(" memory %d KiB at %d s (from %d);", $2, $1, rss0)
+  { if (slack != "" && $2 > rss0 + slack) grew = grew sprintf(" memory %d KiB at %d s (from %d);", $2, $1, rss0)
     if ($3 > fd0) grew = grew sprintf(" %d descriptors at %d s (from %d);", $3, $1, fd0)
-    if (srv0 && $5 > srv0 + slack) grew = grew sprintf(" wineserver %d KiB at %d s (from %d);", $5, $1, srv0) }
+    if (slack != "" && srv0 && $5 > srv0 + slack) grew = grew sprintf(" wineserver %d KiB at %d s (from %d);", $5, $1, srv0) }
   END { if (!base) { print "no samples after the warm-up"; exit 1 }
         if (grew != "") { print "grew:" grew; exit 1 } }' "$E2E_TMP/samples" >"$E2E_TMP/flat" ||
   Fail "$(head -c 2000 "$E2E_TMP/flat")"
