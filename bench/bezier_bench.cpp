@@ -121,8 +121,8 @@ static bool ScalarMatchesDrawCurve() {
   static const float CornerY[4] = {0, 0, 1023, 1023};
   for (int choice = 0; choice < 256; ++choice) {
     const int a = choice & 3, b = (choice >> 2) & 3, c = (choice >> 4) & 3, d = choice >> 6;
-    SetPoints(CornerX[a], CornerY[a], CornerX[b], CornerY[b], CornerX[c], CornerY[c],
-              CornerX[d], CornerY[d]);
+    SetPoints(CornerX[a], CornerY[a], CornerX[b], CornerY[b], CornerX[c], CornerY[c], CornerX[d],
+              CornerY[d]);
     if (!SameCurve("corners")) return false;
   }
   // Pseudo-random positions, as the editor would store them (whole pixels).
@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
     SetBenchPoints(1);
     for (long n = 0; n < calls; ++n) DrawCurve();
     for (long n = 0; n < calls; ++n) DrawCurveScalar();
-    for (long n = 0; n < calls; ++n) FillSpan(int32_t(n % SurfaceWidth), int32_t(n % SurfaceWidth), int32_t(n % SurfaceHeight));
+    for (long n = 0; n < calls; ++n)
+      FillSpan(int32_t(n % SurfaceWidth), int32_t(n % SurfaceWidth), int32_t(n % SurfaceHeight));
     return 0;
   }
   if (!ScalarMatchesDrawCurve()) {

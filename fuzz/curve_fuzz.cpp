@@ -76,7 +76,8 @@ static float DecodeCoordinate(unsigned mode, uint32_t bits, int32_t size) {
 
 // All four points inside: only CurveColour, only inside the box, and the pixel of
 // P3 among them.
-FUZZ_UNTRACED static void CheckCurveInside(const ControlPointSet& given, const SurfaceArea& recorded) {
+FUZZ_UNTRACED static void CheckCurveInside(const ControlPointSet& given,
+                                           const SurfaceArea& recorded) {
   const ControlPoint* points[4] = {&given.P0, &given.P1, &given.P2, &given.P3};
   double minX = given.P0.x, maxX = given.P0.x, minY = given.P0.y, maxY = given.P0.y;
   for (const ControlPoint* point : points) {
@@ -86,13 +87,15 @@ FUZZ_UNTRACED static void CheckCurveInside(const ControlPointSet& given, const S
     maxY = std::fmax(maxY, point->y);
   }
   // Rounded as the curve rounds its samples: to nearest, ties to even.
-  const int32_t left = int32_t(std::nearbyint(minX - Slack)), right = int32_t(std::nearbyint(maxX + Slack));
-  const int32_t top = int32_t(std::nearbyint(minY - Slack)), bottom = int32_t(std::nearbyint(maxY + Slack));
+  const int32_t left = int32_t(std::nearbyint(minX - Slack)),
+                right = int32_t(std::nearbyint(maxX + Slack));
+  const int32_t top = int32_t(std::nearbyint(minY - Slack)),
+                bottom = int32_t(std::nearbyint(maxY + Slack));
 
   if (!NearHalf(given.P3.x) && !NearHalf(given.P3.y)) {
     const int32_t x = int32_t(std::nearbyint(given.P3.x)), y = int32_t(std::nearbyint(given.P3.y));
-    FUZZ_CHECK(Surface[y * SurfaceWidth + x] == CurveColour, "the pixel (%d,%d) of P3 (%a,%a) was not written", x, y,
-               given.P3.x, given.P3.y);
+    FUZZ_CHECK(Surface[y * SurfaceWidth + x] == CurveColour,
+               "the pixel (%d,%d) of P3 (%a,%a) was not written", x, y, given.P3.x, given.P3.y);
   }
 
   int32_t written = 0;
@@ -103,9 +106,9 @@ FUZZ_UNTRACED static void CheckCurveInside(const ControlPointSet& given, const S
       const int32_t x = i % SurfaceWidth, y = i / SurfaceWidth;
       FUZZ_CHECK(Surface[i] == CurveColour, "pixel (%d,%d) holds 0x%08X", x, y, Surface[i]);
       FUZZ_CHECK(x >= left && x <= right && y >= top && y <= bottom,
-                 "pixel (%d,%d) outside the box (%d,%d)-(%d,%d) of (%a,%a) (%a,%a) (%a,%a) (%a,%a)", x, y, left, top,
-                 right, bottom, given.P0.x, given.P0.y, given.P1.x, given.P1.y, given.P2.x, given.P2.y, given.P3.x,
-                 given.P3.y);
+                 "pixel (%d,%d) outside the box (%d,%d)-(%d,%d) of (%a,%a) (%a,%a) (%a,%a) (%a,%a)",
+                 x, y, left, top, right, bottom, given.P0.x, given.P0.y, given.P1.x, given.P1.y,
+                 given.P2.x, given.P2.y, given.P3.x, given.P3.y);
       CheckAreaHolds(recorded, x, y);
       ++written;
     }
@@ -122,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ClearSurface();
   ByteReader input{data, size};
   const uint16_t modes = uint16_t(input.Take8() | input.Take8() << 8);
-  ControlPoint* points[4] = {&ControlPoints.P0, &ControlPoints.P1, &ControlPoints.P2, &ControlPoints.P3};
+  ControlPoint* points[4] = {&ControlPoints.P0, &ControlPoints.P1, &ControlPoints.P2,
+                             &ControlPoints.P3};
   for (int i = 0; i < 4; ++i) {
     points[i]->x = DecodeCoordinate((modes >> (4 * i)) & 3, input.Take32(), SurfaceWidth);
     points[i]->y = DecodeCoordinate((modes >> (4 * i + 2)) & 3, input.Take32(), SurfaceHeight);
@@ -136,13 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SurfaceArea recorded = TakeWrittenArea();
   CheckAreaInsideSurface(recorded);
 
-  FUZZ_CHECK(std::memcmp(&given, &ControlPoints, sizeof given) == 0, "DrawCurve changed ControlPoints");
+  FUZZ_CHECK(std::memcmp(&given, &ControlPoints, sizeof given) == 0,
+             "DrawCurve changed ControlPoints");
   bool inside = true;
   for (const ControlPoint* point : points) inside = inside && PointInside(*point);
   if (!inside) {
     FUZZ_CHECK(PixelsAreZero(Surface, SurfacePixelCount),
-               "a point lies outside, yet pixels were written: (%a,%a) (%a,%a) (%a,%a) (%a,%a)", given.P0.x,
-               given.P0.y, given.P1.x, given.P1.y, given.P2.x, given.P2.y, given.P3.x, given.P3.y);
+               "a point lies outside, yet pixels were written: (%a,%a) (%a,%a) (%a,%a) (%a,%a)",
+               given.P0.x, given.P0.y, given.P1.x, given.P1.y, given.P2.x, given.P2.y, given.P3.x,
+               given.P3.y);
     SurfaceMayBeDirty = false;  // just seen to be all zero
     return 0;
   }

@@ -65,7 +65,9 @@ static void ResetEditor() {
 }
 
 // A 16-bit word read as a two's-complement number, written out rather than cast.
-static float SignedWord(uint16_t word) { return float(word >= 0x8000 ? int32_t(word) - 0x10000 : int32_t(word)); }
+static float SignedWord(uint16_t word) {
+  return float(word >= 0x8000 ? int32_t(word) - 0x10000 : int32_t(word));
+}
 
 static ControlPoint ModelPoint(const uint16_t position[2]) {
   return {SignedWord(position[0]), SignedWord(position[1]), 0.0f};
@@ -91,15 +93,16 @@ static bool SamePoints(const ControlPointSet& a, const ControlPointSet& b) {
 }
 
 static void CheckStateAfterEvent(int event) {
-  FUZZ_CHECK(PressCount == Model.pressCount, "event %d: PressCount %u, expected %u", event, PressCount,
-             Model.pressCount);
+  FUZZ_CHECK(PressCount == Model.pressCount, "event %d: PressCount %u, expected %u", event,
+             PressCount, Model.pressCount);
   FUZZ_CHECK(PressPosition.x == Model.press[0] && PressPosition.y == Model.press[1],
-             "event %d: PressPosition (%u,%u), expected (%u,%u)", event, PressPosition.x, PressPosition.y,
-             Model.press[0], Model.press[1]);
+             "event %d: PressPosition (%u,%u), expected (%u,%u)", event, PressPosition.x,
+             PressPosition.y, Model.press[0], Model.press[1]);
   FUZZ_CHECK(ReleasePosition.x == Model.release[0] && ReleasePosition.y == Model.release[1],
              "event %d: ReleasePosition (%u,%u), expected (%u,%u)", event, ReleasePosition.x,
              ReleasePosition.y, Model.release[0], Model.release[1]);
-  FUZZ_CHECK(SamePoints(ControlPoints, Model.points), "event %d: ControlPoints differ from the model", event);
+  FUZZ_CHECK(SamePoints(ControlPoints, Model.points),
+             "event %d: ControlPoints differ from the model", event);
   static const SurfaceHeaderRecord ZeroHeader = {};
   FUZZ_CHECK(std::memcmp(&SurfaceHeader, &ZeroHeader, sizeof ZeroHeader) == 0,
              "event %d: SurfaceHeader was written", event);
@@ -118,10 +121,11 @@ FUZZ_UNTRACED static void CheckSurfaceAfterInput(const SurfaceArea& recorded) {
       if (pixel == 0) continue;
       const int32_t x = i % SurfaceWidth;
       const int32_t y = i / SurfaceWidth;
-      FUZZ_CHECK(pixel == MarkerColour || pixel == LineColour, "pixel (%d,%d) holds 0x%08X", x, y, pixel);
+      FUZZ_CHECK(pixel == MarkerColour || pixel == LineColour, "pixel (%d,%d) holds 0x%08X", x, y,
+                 pixel);
       FUZZ_CHECK(x >= BoxLeft && x <= BoxRight && y >= BoxTop && y <= BoxBottom,
-                 "pixel (%d,%d) lies outside the box (%d,%d)-(%d,%d) of the points drawn with", x, y, BoxLeft,
-                 BoxTop, BoxRight, BoxBottom);
+                 "pixel (%d,%d) lies outside the box (%d,%d)-(%d,%d) of the points drawn with", x,
+                 y, BoxLeft, BoxTop, BoxRight, BoxBottom);
       CheckAreaHolds(recorded, x, y);
     }
     std::memset(&Surface[block * BlockPixels], 0, BlockPixels * sizeof(uint32_t));
@@ -130,9 +134,12 @@ FUZZ_UNTRACED static void CheckSurfaceAfterInput(const SurfaceArea& recorded) {
 }
 
 // Coordinates on and around the edges of the surface and of the 16-bit words.
+// Laid out by hand, one row a line.
+// clang-format off
 static const uint16_t EdgeWords[] = {0,      1,      SurfaceHeight - 1, SurfaceHeight, SurfaceWidth - 1,
                                      SurfaceWidth,   SurfaceWidth + 1,  0x7FFF,        0x8000,
                                      0xFFFE, 0xFFFF};
+// clang-format on
 constexpr uint32_t EdgeWordCount = sizeof EdgeWords / sizeof EdgeWords[0];
 
 // One event record is five bytes: a control byte, then 32 bits for the position.
@@ -147,7 +154,8 @@ static uint32_t DecodePosition(unsigned mode, uint32_t bits) {
     case 0:
       return bits;
     case 3:
-      return uint32_t(EdgeWords[low % EdgeWordCount]) | uint32_t(EdgeWords[high % EdgeWordCount]) << 16;
+      return uint32_t(EdgeWords[low % EdgeWordCount]) | uint32_t(EdgeWords[high % EdgeWordCount])
+                                                            << 16;
     default:
       return uint32_t(low % SurfaceWidth) | uint32_t(high % SurfaceHeight) << 16;
   }

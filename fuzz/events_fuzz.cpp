@@ -60,10 +60,12 @@ FUZZ_UNTRACED static std::string ModelQuote(const std::string& text) {
 FUZZ_UNTRACED static std::string ModelCoordinate(const std::string& word, uint32_t& value) {
   const bool minus = word.size() > 1 && word[0] == '-';
   const std::string digits = minus ? word.substr(1) : word;
-  if (digits.find_first_not_of("0123456789") != std::string::npos) return " is not a decimal number";
+  if (digits.find_first_not_of("0123456789") != std::string::npos)
+    return " is not a decimal number";
   const std::size_t significant = digits.find_first_not_of('0');
   const std::string number = significant == std::string::npos ? "0" : digits.substr(significant);
-  if (minus || number.size() > 5 || std::stoul(number) > 65535) return " is out of range (0 to 65535)";
+  if (minus || number.size() > 5 || std::stoul(number) > 65535)
+    return " is out of range (0 to 65535)";
   value = uint32_t(std::stoul(number));
   return "";
 }
@@ -91,7 +93,8 @@ FUZZ_UNTRACED static Expected ModelLine(const std::string& whole) {
   if (words[0] != "down" && words[0] != "up") {
     e.problem = quoted + ": unknown event " + ModelQuote(words[0]) + " (expected 'down' or 'up')";
   } else if (words.size() != 3) {
-    e.problem = quoted + (words.size() < 3 ? " needs two numbers" : " has something after its two numbers");
+    e.problem =
+        quoted + (words.size() < 3 ? " needs two numbers" : " has something after its two numbers");
   } else {
     uint32_t x = 0, y = 0;
     std::string wrong = ModelCoordinate(words[1], x);
@@ -150,10 +153,14 @@ FUZZ_UNTRACED static ssize_t ReadStream(void* cookie, char* buffer, std::size_t 
 
 static const char* KindName(LineKind kind) {
   switch (kind) {
-    case LineKind::Down: return "Down";
-    case LineKind::Up: return "Up";
-    case LineKind::Skip: return "Skip";
-    case LineKind::Bad: return "Bad";
+    case LineKind::Down:
+      return "Down";
+    case LineKind::Up:
+      return "Up";
+    case LineKind::Skip:
+      return "Skip";
+    case LineKind::Bad:
+      return "Bad";
   }
   return "?";
 }
@@ -184,9 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file += rest;
 
   const bool fails = control & 8;
-  const std::size_t available = fails ? file.size() - std::min<std::size_t>(failBack, file.size()) : file.size();
+  const std::size_t available =
+      fails ? file.size() - std::min<std::size_t>(failBack, file.size()) : file.size();
   Stream stream{&file, 0, available, fails, (control & 4) != 0};
-  std::FILE* in = fopencookie(&stream, "r", cookie_io_functions_t{ReadStream, nullptr, nullptr, nullptr});
+  std::FILE* in =
+      fopencookie(&stream, "r", cookie_io_functions_t{ReadStream, nullptr, nullptr, nullptr});
   FUZZ_CHECK(in, "fopencookie failed");
 
   const std::vector<Expected> lines = ModelFile(file, available, fails);
@@ -194,24 +203,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Line line;
   std::size_t count = 0;
   while (ReadLine(Source, line)) {
-    FUZZ_CHECK(count < lines.size(), "line %zu returned; the model has %zu lines", count + 1, lines.size());
+    FUZZ_CHECK(count < lines.size(), "line %zu returned; the model has %zu lines", count + 1,
+               lines.size());
     const Expected& e = lines[count++];
     FUZZ_CHECK(Source.number == long(count), "line %zu numbered %ld", count, Source.number);
-    FUZZ_CHECK(line.text == e.text, "line %zu: %zu bytes kept, the model keeps %zu", count, line.text.size(),
-               e.text.size());
+    FUZZ_CHECK(line.text == e.text, "line %zu: %zu bytes kept, the model keeps %zu", count,
+               line.text.size(), e.text.size());
     FUZZ_CHECK(line.overlong == e.overlong, "line %zu: overlong %d", count, line.overlong);
     uint32_t position = 0xDEADBEEF;
     std::string problem;
     const LineKind kind = ParseLine(line, position, problem);
-    FUZZ_CHECK(kind == e.kind, "line %zu: %s, the model says %s (%s)", count, KindName(kind), KindName(e.kind),
-               kind == LineKind::Bad ? problem.c_str() : e.problem.c_str());
+    FUZZ_CHECK(kind == e.kind, "line %zu: %s, the model says %s (%s)", count, KindName(kind),
+               KindName(e.kind), kind == LineKind::Bad ? problem.c_str() : e.problem.c_str());
     if (kind == LineKind::Down || kind == LineKind::Up) {
-      FUZZ_CHECK(position == e.position, "line %zu: position 0x%08X, the model says 0x%08X", count, position,
-                 e.position);
+      FUZZ_CHECK(position == e.position, "line %zu: position 0x%08X, the model says 0x%08X", count,
+                 position, e.position);
     }
     if (kind == LineKind::Bad) {
-      FUZZ_CHECK(problem == e.problem, "line %zu: \"%s\", the model says \"%s\"", count, problem.c_str(),
-                 e.problem.c_str());
+      FUZZ_CHECK(problem == e.problem, "line %zu: \"%s\", the model says \"%s\"", count,
+                 problem.c_str(), e.problem.c_str());
     }
   }
   FUZZ_CHECK(count == lines.size(), "%zu lines returned; the model has %zu", count, lines.size());

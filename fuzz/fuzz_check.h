@@ -25,14 +25,14 @@ struct ByteReader {
 };
 
 // libFuzzer keeps the input that made the process abort; the message says why.
-#define FUZZ_CHECK(condition, ...)                              \
-  do {                                                          \
-    if (!(condition)) {                                         \
+#define FUZZ_CHECK(condition, ...)                                                       \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s: ", __FILE__, __LINE__, #condition); \
-      std::fprintf(stderr, __VA_ARGS__);                        \
-      std::fprintf(stderr, "\n");                               \
-      std::abort();                                             \
-    }                                                           \
+      std::fprintf(stderr, __VA_ARGS__);                                                 \
+      std::fprintf(stderr, "\n");                                                        \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (0)
 
 // For models and checks: the fuzzer's coverage and comparison tracing of them

@@ -42,7 +42,8 @@ inline bool SurfaceMayBeDirty = true;
 FUZZ_UNTRACED inline void ClearSurface() {
   if (!SurfaceMayBeDirty) return;
   for (int32_t block = 0; block < BlockCount; ++block) {
-    if (!BlockIsZero(block)) std::memset(&Surface[block * BlockPixels], 0, BlockPixels * sizeof(uint32_t));
+    if (!BlockIsZero(block))
+      std::memset(&Surface[block * BlockPixels], 0, BlockPixels * sizeof(uint32_t));
   }
   SurfaceMayBeDirty = false;
 }
@@ -51,16 +52,17 @@ FUZZ_UNTRACED inline void ClearSurface() {
 // presentation sends exactly that rectangle.
 inline void CheckAreaInsideSurface(const SurfaceArea& area) {
   if (area.Left >= area.Right || area.Top >= area.Bottom) return;  // nothing recorded
-  FUZZ_CHECK(area.Left >= 0 && area.Top >= 0 && area.Right <= SurfaceWidth && area.Bottom <= SurfaceHeight,
-             "the written area (%d,%d)-(%d,%d) reaches outside the surface", area.Left, area.Top, area.Right,
-             area.Bottom);
+  FUZZ_CHECK(
+      area.Left >= 0 && area.Top >= 0 && area.Right <= SurfaceWidth && area.Bottom <= SurfaceHeight,
+      "the written area (%d,%d)-(%d,%d) reaches outside the surface", area.Left, area.Top,
+      area.Right, area.Bottom);
 }
 
 // A pixel written outside the recorded area would never reach the screen.
 inline void CheckAreaHolds(const SurfaceArea& area, int32_t x, int32_t y) {
   FUZZ_CHECK(x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom,
-             "pixel (%d,%d) was written outside the recorded area (%d,%d)-(%d,%d)", x, y, area.Left, area.Top,
-             area.Right, area.Bottom);
+             "pixel (%d,%d) was written outside the recorded area (%d,%d)-(%d,%d)", x, y, area.Left,
+             area.Top, area.Right, area.Bottom);
 }
 
 // Called before anything draws, so that a check that stops half-way (which only

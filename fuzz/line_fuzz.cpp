@@ -47,7 +47,8 @@ static int64_t ModelSpan(int64_t xa, int64_t xb, int64_t row) {
     if (!Expected[index]) ++ExpectedInBlock[index / BlockPixels];
     Expected[index] = true;
   }
-  ModelArea = JoinAreas(ModelArea, {int32_t(lo), int32_t(row), int32_t(lo + count), int32_t(row + 1)});
+  ModelArea =
+      JoinAreas(ModelArea, {int32_t(lo), int32_t(row), int32_t(lo + count), int32_t(row + 1)});
   return count;
 }
 
@@ -70,8 +71,11 @@ FUZZ_UNTRACED static void ModelLine(int64_t x1, int64_t y1, int64_t x2, int64_t 
   for (int64_t k = 0; k < rows; ++k) {
     const int64_t from = ColumnOf(xS * 65536 + 0x7FFF + k * slope);
     const int64_t to = ColumnOf(xS * 65536 + 0x7FFF + (k + 1) * slope);
-    if (k == 0) FUZZ_CHECK(from == xS, "model: first column %lld, start %lld", (long long)from, (long long)xS);
-    if (k == rows - 1) FUZZ_CHECK(to == xE, "model: last column %lld, end %lld", (long long)to, (long long)xE);
+    if (k == 0)
+      FUZZ_CHECK(from == xS, "model: first column %lld, start %lld", (long long)from,
+                 (long long)xS);
+    if (k == rows - 1)
+      FUZZ_CHECK(to == xE, "model: last column %lld, end %lld", (long long)to, (long long)xE);
     FUZZ_CHECK(ColumnInside(from) && ColumnInside(to), "model: column outside the surface");
     pixels += ModelSpan(from, to, yS + k);
     degenerate += from == to;
@@ -106,13 +110,14 @@ FUZZ_UNTRACED static void CheckAndClear() {
       if (ExpectedInBlock[block] == 0) continue;
       PrintOperations();
       FUZZ_CHECK(false, "%d pixels missing from rows %d to %d", ExpectedInBlock[block],
-                 block * BlockPixels / SurfaceWidth, ((block + 1) * BlockPixels - 1) / SurfaceWidth);
+                 block * BlockPixels / SurfaceWidth,
+                 ((block + 1) * BlockPixels - 1) / SurfaceWidth);
     }
     for (int32_t i = block * BlockPixels; i < (block + 1) * BlockPixels; ++i) {
       const uint32_t want = Expected[i] ? LineColour : 0;
       if (Surface[i] != want) PrintOperations();
-      FUZZ_CHECK(Surface[i] == want, "pixel (%d,%d) holds 0x%08X, expected 0x%08X", i % SurfaceWidth,
-                 i / SurfaceWidth, Surface[i], want);
+      FUZZ_CHECK(Surface[i] == want, "pixel (%d,%d) holds 0x%08X, expected 0x%08X",
+                 i % SurfaceWidth, i / SurfaceWidth, Surface[i], want);
       Surface[i] = 0;
       Expected[i] = false;
     }
@@ -122,8 +127,11 @@ FUZZ_UNTRACED static void CheckAndClear() {
 }
 
 // Values on and around the edges of the surface and of the 32-bit range.
+// Laid out by hand, one row a line.
+// clang-format off
 static const int32_t EdgeValues[] = {0,  1,  -1, SurfaceHeight - 1, SurfaceHeight, SurfaceWidth - 1, SurfaceWidth,
                                      SurfaceWidth + 1, 0xFFFF, 0x10000, 0x7FFF, INT32_MAX, INT32_MIN, -SurfaceWidth};
+// clang-format on
 constexpr uint32_t EdgeValueCount = sizeof EdgeValues / sizeof EdgeValues[0];
 
 // How a coordinate comes from its 32 bits (two control bits each): as it is,
@@ -156,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i) {
       // A line's odd values are rows; a span's third value is its row.
       const bool row = line ? (i % 2 == 1) : (i == 2);
-      v[i] = DecodeCoordinate((modes >> (2 * i)) & 3, input.Take32(), row ? SurfaceHeight : SurfaceWidth);
+      v[i] = DecodeCoordinate((modes >> (2 * i)) & 3, input.Take32(),
+                              row ? SurfaceHeight : SurfaceWidth);
     }
     ModelArea = NoSurfaceArea;
     if (line) {

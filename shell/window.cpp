@@ -11,6 +11,8 @@
 // SurfaceHeader is declared by the drawing code, which includes no platform
 // header; the presentation hands it to the platform as its bitmap header.
 static_assert(sizeof(SurfaceHeaderRecord) == sizeof(BITMAPINFOHEADER), "header size");
+// Laid out by hand, one row a line.
+// clang-format off
 static_assert(offsetof(SurfaceHeaderRecord, biSize) == offsetof(BITMAPINFOHEADER, biSize), "biSize");
 static_assert(offsetof(SurfaceHeaderRecord, biWidth) == offsetof(BITMAPINFOHEADER, biWidth), "biWidth");
 static_assert(offsetof(SurfaceHeaderRecord, biHeight) == offsetof(BITMAPINFOHEADER, biHeight), "biHeight");
@@ -22,6 +24,7 @@ static_assert(offsetof(SurfaceHeaderRecord, biXPelsPerMeter) == offsetof(BITMAPI
 static_assert(offsetof(SurfaceHeaderRecord, biYPelsPerMeter) == offsetof(BITMAPINFOHEADER, biYPelsPerMeter), "biYPelsPerMeter");
 static_assert(offsetof(SurfaceHeaderRecord, biClrUsed) == offsetof(BITMAPINFOHEADER, biClrUsed), "biClrUsed");
 static_assert(offsetof(SurfaceHeaderRecord, biClrImportant) == offsetof(BITMAPINFOHEADER, biClrImportant), "biClrImportant");
+// clang-format on
 
 static_assert(FrameStyle == 0x80C80000u, "frame style");
 static_assert(WindowStyle == 0x00CA0000u, "window style");
@@ -66,9 +69,8 @@ bool Startup() {
   if (RegisterClassA(&WindowClass) == 0) return ReportStartupFailure();
   // The platform calls WindowProc from inside this call, before MainWindow is set.
   MainWindow = CreateWindowExA(0, ClassName, WindowTitle, WindowStyle, 0, 0,
-                               FrameRect.right - FrameRect.left,
-                               FrameRect.bottom - FrameRect.top, nullptr, nullptr,
-                               nullptr, nullptr);
+                               FrameRect.right - FrameRect.left, FrameRect.bottom - FrameRect.top,
+                               nullptr, nullptr, nullptr, nullptr);
   if (MainWindow == nullptr) return ReportStartupFailure();
   WindowDC = GetDC(MainWindow);
   if (WindowDC == nullptr) return ReportStartupFailure();
@@ -80,9 +82,9 @@ bool Startup() {
 // The whole Surface, unscaled, where it lies. After the window was closed this
 // presents to a window that is gone; that failure changes nothing.
 static void PresentSurface() {
-  StretchDIBits(WindowDC, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth,
-                SurfaceHeight, Surface, reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader),
-                DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(WindowDC, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth, SurfaceHeight,
+                Surface, reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader), DIB_RGB_COLORS,
+                SRCCOPY);
 }
 
 void RunFrameLoop() {

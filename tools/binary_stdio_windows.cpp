@@ -1,11 +1,11 @@
 // Windows opens the standard streams in text mode: CR LF on output, and a Ctrl-Z
 // byte ends the input. Binary mode gives both builds the same bytes.
-#include "tools/binary_stdio.h"
-
 #include <fcntl.h>
 #include <io.h>
 
 #include <cstdio>
+
+#include "tools/binary_stdio.h"
 
 void UseBinaryStdio() {
   _setmode(_fileno(stdout), _O_BINARY);

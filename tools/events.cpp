@@ -32,7 +32,8 @@ static void SkipByteOrderMark(LineSource& source) {
   static const char Mark[] = "\xEF\xBB\xBF";
   constexpr std::size_t MarkLength = sizeof Mark - 1;
   source.atStart = false;
-  if (Refill(source) && source.end >= MarkLength && std::memcmp(source.block, Mark, MarkLength) == 0) {
+  if (Refill(source) && source.end >= MarkLength &&
+      std::memcmp(source.block, Mark, MarkLength) == 0) {
     source.next = MarkLength;
   }
 }
@@ -73,8 +74,8 @@ static std::string Quote(const std::string& text) {
 }
 
 // X or Y: decimal digits, 0 to 65535. Sets problem and returns false otherwise.
-static bool ParseCoordinate(const std::string& word, const std::string& quoted,
-                            uint32_t& value, std::string& problem) {
+static bool ParseCoordinate(const std::string& word, const std::string& quoted, uint32_t& value,
+                            std::string& problem) {
   std::size_t first = 0;
   if (word.size() > 1 && word[0] == '-') first = 1;  // reported as out of range
   uint32_t number = 0;

@@ -13,8 +13,8 @@ constexpr std::size_t MaxKeptLength = 4096;
 
 struct LineSource {
   std::FILE* file;
-  long number;  // of the line last read, from 1
-  bool failed;  // a read error, not the end of the input
+  long number;   // of the line last read, from 1
+  bool failed;   // a read error, not the end of the input
   bool atStart;  // nothing read yet, so a byte-order mark may come
   char block[65536];
   std::size_t next, end;

@@ -47,8 +47,7 @@ static void ConvertRow(const uint32_t* row, int width, unsigned char* to) {
 
 // Compresses what stream holds as input (flush as zlib's deflate takes it) and
 // writes every IDAT chunk that fills up; Z_FINISH also writes the last, short one.
-static bool Deflate(z_stream& stream, int flush, std::vector<unsigned char>& idat,
-                    std::FILE* out) {
+static bool Deflate(z_stream& stream, int flush, std::vector<unsigned char>& idat, std::FILE* out) {
   for (;;) {
     stream.next_out = idat.data() + (IdatSize - stream.avail_out);
     const int status = deflate(&stream, flush);
@@ -77,11 +76,11 @@ bool WritePng(std::FILE* out, const uint32_t* pixels, int width, int height) {
   unsigned char header[13];
   PutBigEndian32(header, static_cast<uint32_t>(width));
   PutBigEndian32(header + 4, static_cast<uint32_t>(height));
-  header[8] = 8;    // bits per sample
-  header[9] = 2;    // colour type: RGB
-  header[10] = 0;   // deflate
-  header[11] = 0;   // adaptive filtering, every row of filter type 0 (none)
-  header[12] = 0;   // no interlace
+  header[8] = 8;   // bits per sample
+  header[9] = 2;   // colour type: RGB
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering, every row of filter type 0 (none)
+  header[12] = 0;  // no interlace
   if (!WriteChunk(out, "IHDR", header, sizeof header)) return false;
 
   z_stream stream = {};

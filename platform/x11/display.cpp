@@ -2,9 +2,10 @@
 // surface's own, trapping X errors around a risky request, and ending the
 // process at once when the server goes away.
 #include <X11/Xutil.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 #include "platform/x11/layer.h"
 
@@ -59,9 +60,8 @@ bool DisplayShowsSurfacePixels() {
   wanted.visualid = XVisualIDFromVisual(DefaultVisual(Connection, screen));
   int count = 0;
   XVisualInfo* visual = XGetVisualInfo(Connection, VisualIDMask, &wanted, &count);
-  bool fits = visual && count > 0 && visual->c_class == TrueColor &&
-              visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
-              visual->blue_mask == 0x0000FF;
+  bool fits = visual && count > 0 && visual->c_class == TrueColor && visual->red_mask == 0xFF0000 &&
+              visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
   if (visual) XFree(visual);
   int formatCount = 0;
   XPixmapFormatValues* formats = XListPixmapFormats(Connection, &formatCount);

@@ -8,17 +8,17 @@
 #include "platform/win32.h"
 
 // display.cpp: the one connection to the X server.
-Display* OpenDisplay();                // opens it once; null when there is no display
-Display* CurrentDisplay();             // null until opened, and after closing
+Display* OpenDisplay();     // opens it once; null when there is no display
+Display* CurrentDisplay();  // null until opened, and after closing
 void CloseDisplay();
-bool DisplayShowsSurfacePixels();      // TrueColor, depth 24, 32-bit pixels 0xRRGGBB
-Atom ProtocolsAtom();                  // WM_PROTOCOLS
-Atom DeleteWindowAtom();               // WM_DELETE_WINDOW
-void BeginErrorTrap();                 // X errors are recorded instead of ending the process
-int EndErrorTrap();                    // round trip, restore; the first error code seen, or 0
+bool DisplayShowsSurfacePixels();  // TrueColor, depth 24, 32-bit pixels 0xRRGGBB
+Atom ProtocolsAtom();              // WM_PROTOCOLS
+Atom DeleteWindowAtom();           // WM_DELETE_WINDOW
+void BeginErrorTrap();             // X errors are recorded instead of ending the process
+int EndErrorTrap();                // round trip, restore; the first error code seen, or 0
 
 // window.cpp: the one window of the registered class.
-Window LiveWindow();                   // 0 when there is none (not created, or destroyed)
+Window LiveWindow();  // 0 when there is none (not created, or destroyed)
 bool IsLiveWindow(HWND hWnd);
 bool IsLiveDC(HDC hdc);
 GC WindowGC();

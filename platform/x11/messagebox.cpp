@@ -4,6 +4,7 @@
 // on the button, or the window manager's close.
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -69,9 +70,9 @@ static void ShowBox(Display* display, const char* title, const char* text) {
   int y = (DisplayHeight(display, screen) - height) / 2;
 
   BoxWindows windows;
-  windows.box = XCreateSimpleWindow(display, RootWindow(display, screen), x, y,
-                                    static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                    1, black, white);
+  windows.box =
+      XCreateSimpleWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 1, black, white);
   XSelectInput(display, windows.box, ExposureMask | KeyPressMask);
   // A child window with a black border; the server keeps its white face.
   windows.button = XCreateSimpleWindow(display, windows.box, (width - buttonWidth) / 2, buttonY,

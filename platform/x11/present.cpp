@@ -18,6 +18,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,8 +43,8 @@ static bool IsTheSurfaceCall(int xDest, int yDest, int DestWidth, int DestHeight
   if (lpBits != Surface || !lpbmi || iUsage != DIB_RGB_COLORS || rop != SRCCOPY) return false;
   const BITMAPINFOHEADER& header = lpbmi->bmiHeader;
   return header.biSize == sizeof(BITMAPINFOHEADER) && header.biWidth == SurfaceWidth &&
-         header.biHeight == -SurfaceHeight && header.biPlanes == 1 &&
-         header.biBitCount == 32 && header.biCompression == BI_RGB;
+         header.biHeight == -SurfaceHeight && header.biPlanes == 1 && header.biBitCount == 32 &&
+         header.biCompression == BI_RGB;
 }
 
 // A segment id means something only on the server's own machine; over a
@@ -97,8 +98,8 @@ static bool ShareSurface(Display* display) {
 static bool PointImageAtSurface(Display* display) {
   int screen = DefaultScreen(display);
   Image = XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
-                       ZPixmap, 0, reinterpret_cast<char*>(Surface), SurfaceWidth,
-                       SurfaceHeight, 32, SurfaceWidth * 4);
+                       ZPixmap, 0, reinterpret_cast<char*>(Surface), SurfaceWidth, SurfaceHeight,
+                       32, SurfaceWidth * 4);
   if (!Image) return false;
   // Surface words lie in memory as x86 stores them; for a server of the other
   // byte order Xlib swaps them as it writes the request.
@@ -142,8 +143,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
   const unsigned width = unsigned(area.Right - area.Left);
   const unsigned height = unsigned(area.Bottom - area.Top);
   if (Shared) {
-    XShmPutImage(display, LiveWindow(), WindowGC(), Image, area.Left, area.Top, area.Left,
-                 area.Top, width, height, False);
+    XShmPutImage(display, LiveWindow(), WindowGC(), Image, area.Left, area.Top, area.Left, area.Top,
+                 width, height, False);
   } else {
     XPutImage(display, LiveWindow(), WindowGC(), Image, area.Left, area.Top, area.Left, area.Top,
               width, height);

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <poll.h>
+
 #include <cstring>
 #include <ctime>
 
@@ -90,15 +91,17 @@ static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   // The Motif hints most window managers read, five longs: flags, functions,
   // decorations, input mode, status. Functions and decorations without resize
   // and maximise.
+  // Laid out by hand, one row a line.
+  // clang-format off
   enum : unsigned long {
     FunctionsGiven = 1, DecorationsGiven = 2,
     MoveFunction = 4, MinimiseFunction = 8, CloseFunction = 32,
     BorderDecoration = 2, TitleDecoration = 8, MenuDecoration = 16, MinimiseDecoration = 32,
   };
-  unsigned long motif[5] = {FunctionsGiven | DecorationsGiven,
-                            MoveFunction | MinimiseFunction | CloseFunction,
-                            BorderDecoration | TitleDecoration | MenuDecoration | MinimiseDecoration,
-                            0, 0};
+  // clang-format on
+  unsigned long motif[5] = {
+      FunctionsGiven | DecorationsGiven, MoveFunction | MinimiseFunction | CloseFunction,
+      BorderDecoration | TitleDecoration | MenuDecoration | MinimiseDecoration, 0, 0};
   Atom motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   XChangeProperty(display, window, motifHints, motifHints, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(motif), 5);
@@ -136,8 +139,8 @@ static void NameWindow(Display* display, Window window, const char* title) {
   XSetWMProtocols(display, window, &deleteWindow, 1);
 }
 
-HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD, int X,
-                            int Y, int nWidth, int nHeight, HWND, HMENU, HINSTANCE, LPVOID) {
+HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD, int X, int Y,
+                            int nWidth, int nHeight, HWND, HMENU, HINSTANCE, LPVOID) {
   if (!ClassProcedure || !lpClassName || strcmp(lpClassName, ClassName) != 0) return nullptr;
   if (MainWindow != 0) return nullptr;  // the program has one window
   if (nWidth <= 0 || nHeight <= 0 || nWidth > 32767 || nHeight > 32767) return nullptr;
@@ -162,10 +165,10 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   attributes.background_pixmap = None;
   attributes.event_mask =
       ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask | ExposureMask;
-  Window window = XCreateWindow(display, RootWindow(display, screen), X, Y,
-                                static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight),
-                                0, DefaultDepth(display, screen), InputOutput,
-                                DefaultVisual(display, screen), valueMask, &attributes);
+  Window window =
+      XCreateWindow(display, RootWindow(display, screen), X, Y, static_cast<unsigned>(nWidth),
+                    static_cast<unsigned>(nHeight), 0, DefaultDepth(display, screen), InputOutput,
+                    DefaultVisual(display, screen), valueMask, &attributes);
   if (attributes.cursor != None) XFreeCursor(display, attributes.cursor);  // the window keeps it
   AskForFixedPlace(display, window, X, Y);
   NameWindow(display, window, lpWindowName ? lpWindowName : "");
@@ -197,7 +200,8 @@ int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
 static int MillisecondsSince(const timespec& start) {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
+  return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 +
+                          (now.tv_nsec - start.tv_nsec) / 1000000);
 }
 
 // Whatever is drawn before the server has mapped the window is lost, so wait

@@ -1,12 +1,13 @@
 // The curve sampler: the pixels of each sample, in order, against a plain scalar
 // computation with the same single-precision arithmetic, and the reference cases.
+#include "render/bezier.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 
-#include "render/bezier.h"
 #include "render/surface.h"
 #include "tests/core/core_fixture.h"
 #include "tests/core/recorded_curve.h"
@@ -53,7 +54,8 @@ std::vector<ReferenceSample> ReferenceCurve(const ControlPointSet& p) {
 
 PixelSet CurvePixels(const std::vector<ReferenceSample>& samples) {
   PixelSet pixels;
-  for (const ReferenceSample& s : samples) pixels.insert({s.pixel.first, s.pixel.second, CurveColour});
+  for (const ReferenceSample& s : samples)
+    pixels.insert({s.pixel.first, s.pixel.second, CurveColour});
   return pixels;
 }
 
@@ -82,9 +84,12 @@ ControlPointSet CornerChoice(int choice) {
 // 3 * t (or 3 * tt) formed first in a middle weight, the 3 applied last, and a
 // fused multiply-add for c0 * B0 + c1 * B1. Each is caught by one or more of these.
 const ControlPointSet GroupingShows[] = {
-    Points(1219, 571, 622, 42, 841, 761, 948, 686), Points(414, 849, 865, 909, 199, 279, 827, 770),
-    Points(424, 478, 996, 939, 328, 886, 187, 577), Points(617, 51, 854, 838, 93, 331, 846, 200),
-    Points(534, 252, 279, 335, 1009, 887, 673, 263), Points(827, 406, 1179, 855, 1171, 1010, 1208, 953),
+    Points(1219, 571, 622, 42, 841, 761, 948, 686),
+    Points(414, 849, 865, 909, 199, 279, 827, 770),
+    Points(424, 478, 996, 939, 328, 886, 187, 577),
+    Points(617, 51, 854, 838, 93, 331, 846, 200),
+    Points(534, 252, 279, 335, 1009, 887, 673, 263),
+    Points(827, 406, 1179, 855, 1171, 1010, 1208, 953),
 };
 
 // The recording copy's writes, in order, against the reference's pixels.
@@ -132,16 +137,20 @@ TEST(CurveSequence, EverySampleWritesItsPixelInOrder) {
   // The corners and a few ordinary curves; every choice of four corners
   // (256 of them) reaches the extremes of the surface both ways.
   static const ControlPointSet Sets[] = {
-      StartControlPoints,                           Points(0, 10, 426, 10, 853, 10, 1279, 10),
-      Points(0, 0, 5, 0, 0, 1000, 5, 1000),         Points(0, 0, 0, 0, 1279, 0, 1279, 0),
-      Points(200, 300, 260, 120, 600, 100, 700, 400), Points(10, 20, 30, 40, 50, 60, 70, 80),
-      Points(1279, 1023, 0, 0, 1279, 0, 0, 1023),   Points(640, 512, 640, 512, 640, 512, 640, 512),
+      StartControlPoints,
+      Points(0, 10, 426, 10, 853, 10, 1279, 10),
+      Points(0, 0, 5, 0, 0, 1000, 5, 1000),
+      Points(0, 0, 0, 0, 1279, 0, 1279, 0),
+      Points(200, 300, 260, 120, 600, 100, 700, 400),
+      Points(10, 20, 30, 40, 50, 60, 70, 80),
+      Points(1279, 1023, 0, 0, 1279, 0, 0, 1023),
+      Points(640, 512, 640, 512, 640, 512, 640, 512),
   };
   std::vector<ControlPointSet> sets(std::begin(Sets), std::end(Sets));
   sets.insert(sets.end(), std::begin(GroupingShows), std::end(GroupingShows));
   for (const ControlPointSet& set : sets) {
-    SCOPED_TRACE(testing::Message() << "P0 (" << set.P0.x << "," << set.P0.y << ") P3 ("
-                                    << set.P3.x << "," << set.P3.y << ")");
+    SCOPED_TRACE(testing::Message() << "P0 (" << set.P0.x << "," << set.P0.y << ") P3 (" << set.P3.x
+                                    << "," << set.P3.y << ")");
     EXPECT_TRUE(WritesFollowTheSamples(set));
   }
   for (int choice = 0; choice < 256; ++choice) {
@@ -281,7 +290,8 @@ TEST_F(CurveTest, ControlPointOutsideTheSurfaceDrawsNothing) {
       values.push_back(inf);
       values.push_back(-inf);
       for (float value : values) {
-        SCOPED_TRACE(testing::Message() << "P" << point << (axis == 0 ? ".x = " : ".y = ") << value);
+        SCOPED_TRACE(testing::Message()
+                     << "P" << point << (axis == 0 ? ".x = " : ".y = ") << value);
         ControlPoints = Points(100, 100, 200, 300, 400, 300, 500, 100);
         ControlPoint& p = ControlPoints.*Members[point];
         (axis == 0 ? p.x : p.y) = value;

@@ -48,14 +48,15 @@ static void Describe(std::ostringstream& out, const char* what, const PixelSet& 
     if (!expected.count(p)) unexpected.insert(p);
   }
   std::ostringstream out;
-  out << "the surface holds " << written.size() << " written pixels, expected "
-      << expected.size();
+  out << "the surface holds " << written.size() << " written pixels, expected " << expected.size();
   Describe(out, "expected but not there", missing);
   Describe(out, "there but not expected", unexpected);
   return ::testing::AssertionFailure() << out.str();
 }
 
-std::vector<uint32_t> SnapshotSurface() { return std::vector<uint32_t>(Surface, Surface + SurfacePixelCount); }
+std::vector<uint32_t> SnapshotSurface() {
+  return std::vector<uint32_t>(Surface, Surface + SurfacePixelCount);
+}
 
 ::testing::AssertionResult SurfaceEquals(const std::vector<uint32_t>& expected) {
   std::ostringstream out;

@@ -1,12 +1,13 @@
 // The control-point editor: which point each press and release sets at every
 // count, and the whole surface a sequence of events leaves, against the same
 // dots, lines and curves drawn directly in the order the editor must draw them.
+#include "editor/editor.h"
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include "editor/editor.h"
 #include "render/bezier.h"
 #include "render/line.h"
 #include "render/surface.h"
@@ -24,8 +25,8 @@ ControlPoint Point(float x, float y) { return {x, y, 0.0f}; }
 std::string Show(const ControlPointSet& s) {
   std::string text;
   for (const ControlPoint* p : {&s.P0, &s.P1, &s.P2, &s.P3}) {
-    text += "(" + std::to_string(p->x) + "," + std::to_string(p->y) + "," +
-            std::to_string(p->z) + ") ";
+    text +=
+        "(" + std::to_string(p->x) + "," + std::to_string(p->y) + "," + std::to_string(p->z) + ") ";
   }
   return text;
 }
@@ -34,8 +35,8 @@ std::string Show(const ControlPointSet& s) {
   if (std::memcmp(&ControlPoints, &expected, sizeof expected) == 0) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "ControlPoints are " << Show(ControlPoints)
-                                       << "\n  expected " << Show(expected);
+  return ::testing::AssertionFailure()
+         << "ControlPoints are " << Show(ControlPoints) << "\n  expected " << Show(expected);
 }
 
 // The surface that drawing produces when run straight on the core, from a
@@ -67,16 +68,16 @@ TEST_F(EditorTest, EveryCountAndEvent) {
     bool curve;
   };
   static const Transition Table[] = {
-      {0, true, 1, 0, false},    {1, true, 2, 2, false},    {2, true, 3, 2, false},
-      {254, true, 255, 2, false}, {255, true, 0, 2, false},  {1, false, 1, 1, false},
-      {0, false, 0, 3, true},    {2, false, 0, 3, true},    {3, false, 0, 3, true},
+      {0, true, 1, 0, false},     {1, true, 2, 2, false},   {2, true, 3, 2, false},
+      {254, true, 255, 2, false}, {255, true, 0, 2, false}, {1, false, 1, 1, false},
+      {0, false, 0, 3, true},     {2, false, 0, 3, true},   {3, false, 0, 3, true},
       {255, false, 0, 3, true},
   };
   const ControlPointSet Before = {Point(100, 100), Point(200, 300), Point(400, 300),
                                   Point(500, 100)};
   for (const Transition& row : Table) {
-    SCOPED_TRACE(testing::Message() << (row.press ? "press" : "release") << " at count "
-                                    << row.before);
+    SCOPED_TRACE(testing::Message()
+                 << (row.press ? "press" : "release") << " at count " << row.before);
     ResetCoreState();
     PressCount = uint8_t(row.before);
     PressPosition = {300, 400};
@@ -106,8 +107,8 @@ TEST_F(EditorTest, EveryCountAndEvent) {
 TEST_F(EditorTest, CompleteCyclesDrawDotsThenLinesThenTheCurve) {
   struct Cycle {
     Position press1, release1, press2, release2;
-    std::vector<Position> lineOverDot;   // a dot the line then covered
-    std::vector<Position> curveOverLine; // a line pixel the curve then covered
+    std::vector<Position> lineOverDot;    // a dot the line then covered
+    std::vector<Position> curveOverLine;  // a line pixel the curve then covered
   };
   const Cycle Cycles[] = {
       {{10, 20}, {30, 40}, {50, 60}, {70, 80}, {}, {{10, 20}}},
@@ -116,8 +117,8 @@ TEST_F(EditorTest, CompleteCyclesDrawDotsThenLinesThenTheCurve) {
       {{0, 1023}, {1279, 1023}, {1279, 819}, {256, 900}, {{0, 1023}}, {}},
   };
   for (const Cycle& c : Cycles) {
-    SCOPED_TRACE(testing::Message() << "cycle from (" << c.press1.first << "," << c.press1.second
-                                    << ")");
+    SCOPED_TRACE(testing::Message()
+                 << "cycle from (" << c.press1.first << "," << c.press1.second << ")");
     ResetCoreState();
     auto point = [](Position p) { return Point(float(p.first), float(p.second)); };
     const ControlPointSet points = {point(c.press1), point(c.release1), point(c.press2),
@@ -144,10 +145,12 @@ TEST_F(EditorTest, CompleteCyclesDrawDotsThenLinesThenTheCurve) {
     EXPECT_TRUE(SurfaceEquals(expected));
     // The order shows where marks share a pixel: the last writer decides.
     for (const Position& p : c.lineOverDot) {
-      EXPECT_EQ(Surface[p.second * SurfaceWidth + p.first], LineColour) << p.first << "," << p.second;
+      EXPECT_EQ(Surface[p.second * SurfaceWidth + p.first], LineColour)
+          << p.first << "," << p.second;
     }
     for (const Position& p : c.curveOverLine) {
-      EXPECT_EQ(Surface[p.second * SurfaceWidth + p.first], CurveColour) << p.first << "," << p.second;
+      EXPECT_EQ(Surface[p.second * SurfaceWidth + p.first], CurveColour)
+          << p.first << "," << p.second;
     }
 
     Down(900, 900);  // the next press begins a new cycle
@@ -329,9 +332,7 @@ TEST_F(EditorTest, PositionsOutsideTheSurfaceDrawOnlyTheirInsideParts) {
          Dot(6, 6);
          DrawLine(5, 5, 6, 6);
        }},
-      {"first release at the very first event outside",
-       {{false, 1280, 1024}},
-       [] {}},
+      {"first release at the very first event outside", {{false, 1280, 1024}}, [] {}},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.what);

@@ -1,11 +1,12 @@
 // The control lines: one run per row in 16.16 fixed point, the travel spread over
 // all rows of the line and the start biased by one unit under a half. Each case
 // is an exact pixel set, checked in both end-point orders.
+#include "render/line.h"
+
 #include <climits>
 #include <cstdint>
 #include <map>
 
-#include "render/line.h"
 #include "render/surface.h"
 #include "tests/core/core_fixture.h"
 
@@ -26,6 +27,8 @@ std::vector<Position> RowRun(int from, int to, int row) {
 using LineTest = CoreTest;
 
 TEST_F(LineTest, DrawsExactlyTheseRunsEitherWayRound) {
+  // Laid out by hand, one row a line.
+  // clang-format off
   const LineCase Cases[] = {
       {"horizontal, right end not drawn", 10, 5, 20, 5, RowRun(10, 19, 5)},
       {"single point", 5, 5, 5, 5, {{5, 5}}},
@@ -51,6 +54,7 @@ TEST_F(LineTest, DrawsExactlyTheseRunsEitherWayRound) {
          return column;
        }()},
   };
+  // clang-format on
   for (const LineCase& c : Cases) {
     SCOPED_TRACE(c.what);
     const PixelSet expected = PixelsOf(c.pixels, LineColour);
@@ -140,9 +144,8 @@ TEST_F(LineTest, OutsideTheSurfaceWritesNothing) {
     int32_t xa, xb, row;
   };
   static const Span Spans[] = {
-      {-1, 5, 0},       {0, 1280, 0},         {0, 5, -1},      {0, 5, 1024},
-      {1280, 1280, 0},  {INT_MIN, 5, 0},      {5, INT_MAX, 3}, {0, 0, INT_MAX},
-      {65535, 0, 1023}, {0, 65535, 65535},
+      {-1, 5, 0},      {0, 1280, 0},    {0, 5, -1},      {0, 5, 1024},     {1280, 1280, 0},
+      {INT_MIN, 5, 0}, {5, INT_MAX, 3}, {0, 0, INT_MAX}, {65535, 0, 1023}, {0, 65535, 65535},
   };
   for (const Span& s : Spans) {
     SCOPED_TRACE(testing::Message() << "FillSpan(" << s.xa << ", " << s.xb << ", " << s.row << ")");
@@ -153,14 +156,14 @@ TEST_F(LineTest, OutsideTheSurfaceWritesNothing) {
     int32_t x1, y1, x2, y2;
   };
   static const Ends Lines[] = {
-      {0, 0, 1280, 0},       {0, 0, 0, 1024},   {1280, 1023, 0, 0}, {-1, 0, 5, 5},
-      {5, -1, 5, 5},         {0, 0, 65535, 65535}, {65535, 0, 0, 0}, {100, 100, 1279, 1024},
-      {INT_MIN, 0, 0, 1023}, {0, INT_MAX, 0, 0}, {2000, 30, 40, 50},
+      {0, 0, 1280, 0},       {0, 0, 0, 1024},      {1280, 1023, 0, 0}, {-1, 0, 5, 5},
+      {5, -1, 5, 5},         {0, 0, 65535, 65535}, {65535, 0, 0, 0},   {100, 100, 1279, 1024},
+      {INT_MIN, 0, 0, 1023}, {0, INT_MAX, 0, 0},   {2000, 30, 40, 50},
   };
   for (const Ends& e : Lines) {
     for (bool reversed : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "DrawLine(" << e.x1 << ", " << e.y1 << ", " << e.x2
-                                      << ", " << e.y2 << ")" << (reversed ? " reversed" : ""));
+      SCOPED_TRACE(testing::Message() << "DrawLine(" << e.x1 << ", " << e.y1 << ", " << e.x2 << ", "
+                                      << e.y2 << ")" << (reversed ? " reversed" : ""));
       reversed ? DrawLine(e.x2, e.y2, e.x1, e.y1) : DrawLine(e.x1, e.y1, e.x2, e.y2);
       EXPECT_TRUE(SurfaceHolds({}));
     }

@@ -1,9 +1,10 @@
 // The surface's layout, its presentation header and the marker dot.
+#include "render/surface.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "render/surface.h"
 #include "tests/core/core_fixture.h"
 #include "tests/support/packed_position.h"
 
@@ -62,7 +63,7 @@ TEST_F(SurfaceTest, MarkerLandsWhereTheMouseWas) {
   // Corners, the last row a 20-bit index reaches, and the lower fifth of the
   // window, where a masked index would put the dot near the top.
   static const Position Cases[] = {
-      {0, 0},    {1279, 0},  {0, 1023},  {1279, 1023}, {1279, 818}, {255, 819},
+      {0, 0},     {1279, 0}, {0, 1023},   {1279, 1023}, {1279, 818}, {255, 819},
       {256, 819}, {0, 820},  {640, 1000}, {1023, 204},  {0, 819},    {1279, 819},
   };
   for (const Position& p : Cases) {

@@ -24,11 +24,13 @@ SurfaceArea BoxOfWrittenPixels() {
 
 ::testing::AssertionResult SameArea(const SurfaceArea& got, const SurfaceArea& want) {
   if (IsEmpty(got) && IsEmpty(want)) return ::testing::AssertionSuccess();
-  if (got.Left == want.Left && got.Top == want.Top && got.Right == want.Right && got.Bottom == want.Bottom)
+  if (got.Left == want.Left && got.Top == want.Top && got.Right == want.Right &&
+      got.Bottom == want.Bottom)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "recorded (" << got.Left << "," << got.Top << ")-(" << got.Right << ","
-                                       << got.Bottom << "), expected (" << want.Left << "," << want.Top << ")-("
-                                       << want.Right << "," << want.Bottom << ")";
+  return ::testing::AssertionFailure()
+         << "recorded (" << got.Left << "," << got.Top << ")-(" << got.Right << "," << got.Bottom
+         << "), expected (" << want.Left << "," << want.Top << ")-(" << want.Right << ","
+         << want.Bottom << ")";
 }
 
 using WrittenAreaTest = CoreTest;
@@ -97,7 +99,8 @@ TEST_F(WrittenAreaTest, CurvesWriteOnlyInsideWhatTheyRecord) {
     EXPECT_GE(recorded.Top, 0);
     EXPECT_LE(recorded.Right, SurfaceWidth);
     EXPECT_LE(recorded.Bottom, SurfaceHeight);
-    EXPECT_TRUE(SameArea(JoinAreas(recorded, written), recorded)) << "pixels written outside the record";
+    EXPECT_TRUE(SameArea(JoinAreas(recorded, written), recorded))
+        << "pixels written outside the record";
   }
 }
 

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   if (!TakesDeleteWindow(display, window, deleteWindow)) {
-    fprintf(stderr, "e2e-close-window: window 0x%lx does not list WM_DELETE_WINDOW in WM_PROTOCOLS\n",
+    fprintf(stderr,
+            "e2e-close-window: window 0x%lx does not list WM_DELETE_WINDOW in WM_PROTOCOLS\n",
             (unsigned long)window);
     XCloseDisplay(display);
     return 2;

@@ -26,8 +26,8 @@
 #include <string.h>
 #include <time.h>
 
-#define ClickInterval 20  /* milliseconds from one press to the next */
-#define ClicksPerRow 50   /* then the next row, so no click lands on another's dot */
+#define ClickInterval 20 /* milliseconds from one press to the next */
+#define ClicksPerRow 50  /* then the next row, so no click lands on another's dot */
 
 static Display* Connection;
 static int DamageEventBase;
@@ -147,8 +147,10 @@ static int Latency(Window window, int count, int x, int y) {
     long long start = NowMicroseconds();
     Click(cx, cy);
     long long took = WaitForDotDrawn(window, ox, oy, cx, cy, start);
-    if (took < 0) ++missed;
-    else printf("%lld\n", took);
+    if (took < 0)
+      ++missed;
+    else
+      printf("%lld\n", took);
     long long next = start + ClickInterval * 1000 - NowMicroseconds();
     if (next > 0) Pause(next);
   }
@@ -174,7 +176,7 @@ static int Cover(int x, int y, int width, int height, long milliseconds) {
   int screen = DefaultScreen(Connection);
   XSetWindowAttributes attributes;
   attributes.override_redirect = True;
-  attributes.background_pixel = 0xFF00FF;  /* a colour the program never draws */
+  attributes.background_pixel = 0xFF00FF; /* a colour the program never draws */
   attributes.event_mask = ExposureMask;
   Window cover = XCreateWindow(Connection, RootWindow(Connection, screen), x, y, (unsigned)width,
                                (unsigned)height, 0, CopyFromParent, InputOutput, CopyFromParent,
@@ -210,7 +212,8 @@ int main(int argc, char** argv) {
   setvbuf(stdout, NULL, _IOLBF, 0);
   const char* mode = argc > 1 ? argv[1] : "";
   if (strcmp(mode, "quiet") == 0 && argc == 6)
-    return Quiet((Window)Number(argv[2]), Number(argv[3]), (int)Number(argv[4]), (int)Number(argv[5]));
+    return Quiet((Window)Number(argv[2]), Number(argv[3]), (int)Number(argv[4]),
+                 (int)Number(argv[5]));
   if (strcmp(mode, "latency") == 0 && argc == 6)
     return Latency((Window)Number(argv[2]), (int)Number(argv[3]), (int)Number(argv[4]),
                    (int)Number(argv[5]));

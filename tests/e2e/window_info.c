@@ -7,8 +7,8 @@
  * Prints "window LEFT TOP RIGHT BOTTOM" and "client X Y WIDTH HEIGHT"; exits 1
  * when no window of that class and title exists (the harness names the
  * program's). */
-#include <windows.h>
 #include <stdio.h>
+#include <windows.h>
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,13 +23,15 @@ int main(int argc, char** argv) {
   RECT outer;
   RECT client;
   POINT origin = {0, 0};
-  if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client) || !ClientToScreen(window, &origin)) {
+  if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client) ||
+      !ClientToScreen(window, &origin)) {
     fprintf(stderr, "e2e-window-info: cannot read the window's geometry\n");
     return 1;
   }
-  printf("window %ld %ld %ld %ld\n", (long)outer.left, (long)outer.top, (long)outer.right, (long)outer.bottom);
-  printf("client %ld %ld %ld %ld\n", (long)origin.x, (long)origin.y, (long)(client.right - client.left),
-         (long)(client.bottom - client.top));
+  printf("window %ld %ld %ld %ld\n", (long)outer.left, (long)outer.top, (long)outer.right,
+         (long)outer.bottom);
+  printf("client %ld %ld %ld %ld\n", (long)origin.x, (long)origin.y,
+         (long)(client.right - client.left), (long)(client.bottom - client.top));
   fflush(stdout);
   return 0;
 }

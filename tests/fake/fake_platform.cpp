@@ -87,7 +87,8 @@ bool Arg::operator==(const Arg& other) const {
 
 std::ostream& operator<<(std::ostream& out, const Arg& arg) {
   if (arg.isText) return out << '"' << arg.text << '"';
-  if (arg.number < 0 || arg.number > 0xFFFF) return out << "0x" << std::hex << arg.number << std::dec;
+  if (arg.number < 0 || arg.number > 0xFFFF)
+    return out << "0x" << std::hex << arg.number << std::dec;
   return out << arg.number;
 }
 
@@ -161,23 +162,21 @@ BOOL WINAPI AdjustWindowRect(RECT* lpRect, DWORD dwStyle, BOOL bMenu) {
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* c) {
-  Record("RegisterClassA",
-         {c->style, c->lpfnWndProc, c->cbClsExtra, c->cbWndExtra, c->hInstance, c->hIcon,
-          c->hCursor, c->hbrBackground, fake::NameArg(c->lpszMenuName),
-          fake::NameArg(c->lpszClassName)});
+  Record("RegisterClassA", {c->style, c->lpfnWndProc, c->cbClsExtra, c->cbWndExtra, c->hInstance,
+                            c->hIcon, c->hCursor, c->hbrBackground, fake::NameArg(c->lpszMenuName),
+                            fake::NameArg(c->lpszClassName)});
   if (Failing("RegisterClassA") || c->lpszClassName == nullptr) return 0;
   The().className = c->lpszClassName;
   The().windowProc = c->lpfnWndProc;
   return fake::ClassAtom;
 }
 
-HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
-                            DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
-                            HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                            LPVOID lpParam) {
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
+                            int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                            HINSTANCE hInstance, LPVOID lpParam) {
   Record("CreateWindowExA",
-         {dwExStyle, fake::NameArg(lpClassName), fake::NameArg(lpWindowName), dwStyle, X, Y,
-          nWidth, nHeight, hWndParent, hMenu, hInstance, lpParam});
+         {dwExStyle, fake::NameArg(lpClassName), fake::NameArg(lpWindowName), dwStyle, X, Y, nWidth,
+          nHeight, hWndParent, hMenu, hInstance, lpParam});
   // As on Win32, a class that was never registered gives no window.
   if (Failing("CreateWindowExA") || The().windowProc == nullptr || lpClassName == nullptr ||
       The().className != lpClassName)
@@ -205,8 +204,8 @@ int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   return 1;  // IDOK: the user dismissed it
 }
 
-int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight,
-                         int xSrc, int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
+                         int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
   Record("StretchDIBits", {hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth,
                            SrcHeight, lpBits, lpbmi, iUsage, rop});
@@ -217,9 +216,9 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
   size_t count = 0;
   if (lpBits != nullptr && lpbmi != nullptr) {
     const BITMAPINFOHEADER& header = lpbmi->bmiHeader;
-    long long rows = header.biHeight < 0 ? -static_cast<long long>(header.biHeight) : header.biHeight;
-    if (header.biBitCount == 32 && header.biWidth > 0 &&
-        header.biWidth * rows <= SurfacePixelCount)
+    long long rows =
+        header.biHeight < 0 ? -static_cast<long long>(header.biHeight) : header.biHeight;
+    if (header.biBitCount == 32 && header.biWidth > 0 && header.biWidth * rows <= SurfacePixelCount)
       count = static_cast<size_t>(header.biWidth * rows);
     The().lastHeader = header;
   }

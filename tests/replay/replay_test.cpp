@@ -93,7 +93,8 @@ std::vector<Event> ReadEvents(const fs::path& path) {
 
 ::testing::AssertionResult ImagesEqual(const Bytes& actual, const Bytes& expected) {
   if (actual.size() != expected.size()) {
-    return ::testing::AssertionFailure() << actual.size() << " bytes of RGB, expected " << expected.size();
+    return ::testing::AssertionFailure()
+           << actual.size() << " bytes of RGB, expected " << expected.size();
   }
   for (std::size_t i = 0; i < actual.size(); ++i) {
     if (actual[i] != expected[i]) {
@@ -199,7 +200,8 @@ class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::path(REPLAY_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
+    folder_ =
+        fs::path(REPLAY_WORK_DIR) / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
@@ -215,7 +217,7 @@ class ReplayTest : public ::testing::Test {
     if (!input.empty()) command += " <" + Quoted(input);
     const int status = std::system(command.c_str());
     ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(In(".stdout")),
-            ReadText(In(".stderr"))};
+                ReadText(In(".stderr"))};
     fs::remove(In(".stdout"));
     fs::remove(In(".stderr"));
     return run;
@@ -236,9 +238,9 @@ class ReplayTest : public ::testing::Test {
 
 // Two cycles, a click, the lower fifth of the window and positions outside it.
 const std::vector<Event> SmallEvents = {
-    {true, 200, 300},  {false, 260, 120}, {true, 600, 100},   {false, 700, 400},
-    {true, 77, 88},    {false, 77, 88},   {true, 0, 1023},    {false, 1279, 1023},
-    {true, 1279, 819}, {false, 256, 900}, {true, 65535, 5},   {false, 1280, 1024},
+    {true, 200, 300},  {false, 260, 120}, {true, 600, 100}, {false, 700, 400},
+    {true, 77, 88},    {false, 77, 88},   {true, 0, 1023},  {false, 1279, 1023},
+    {true, 1279, 819}, {false, 256, 900}, {true, 65535, 5}, {false, 1280, 1024},
     {true, 10, 10},    {false, 20, 20},
 };
 const char SmallEventText[] =
@@ -286,10 +288,12 @@ TEST_F(ReplayTest, WritersPutRedGreenBlueInOrder) {
     EXPECT_EQ(image.height, uint32_t(size.height));
     image.format = PNG_FORMAT_RGB;
     Bytes decoded(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) << image.message;
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr))
+        << image.message;
     EXPECT_EQ(decoded, rgb);
 
-    const std::string header = "P6\n" + std::to_string(size.width) + " " + std::to_string(size.height) + "\n255\n";
+    const std::string header =
+        "P6\n" + std::to_string(size.width) + " " + std::to_string(size.height) + "\n255\n";
     Bytes expectedPpm(header.begin(), header.end());
     expectedPpm.insert(expectedPpm.end(), rgb.begin(), rgb.end());
     EXPECT_EQ(ReadBytes(ppm), expectedPpm);
@@ -341,10 +345,18 @@ TEST_F(ReplayTest, CommentsBlankLinesAndLineEndsChangeNothing) {
   int n = 0;
   while (std::getline(lines, line)) {
     switch (n++ % 4) {
-      case 0: decorated += line + "\r\n"; break;
-      case 1: decorated += "  \t" + line + "  \n\n"; break;
-      case 2: decorated += "#" + line + " (a comment)\n" + line + "\n \t \n"; break;
-      default: decorated += "   # indented comment\n" + line + "\n"; break;
+      case 0:
+        decorated += line + "\r\n";
+        break;
+      case 1:
+        decorated += "  \t" + line + "  \n\n";
+        break;
+      case 2:
+        decorated += "#" + line + " (a comment)\n" + line + "\n \t \n";
+        break;
+      default:
+        decorated += "   # indented comment\n" + line + "\n";
+        break;
     }
   }
   decorated.pop_back();  // no end of line after the last event
@@ -363,7 +375,8 @@ TEST_F(ReplayTest, CommentsBlankLinesAndLineEndsChangeNothing) {
 
 TEST_F(ReplayTest, ByteOrderMarkAtTheStartIsSkipped) {
   std::string crlf;
-  for (const char c : std::string(SmallEventText)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const char c : std::string(SmallEventText))
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   struct MarkCase {
     const char* what;
     std::string text;
@@ -373,7 +386,8 @@ TEST_F(ReplayTest, ByteOrderMarkAtTheStartIsSkipped) {
   const std::vector<MarkCase> Cases = {
       {"before the first event", ByteOrderMark + SmallEventText, false, true},
       {"on standard input", ByteOrderMark + SmallEventText, true, true},
-      {"before a comment, CR LF line ends", ByteOrderMark + "# saved on Windows\r\n" + crlf, false, true},
+      {"before a comment, CR LF line ends", ByteOrderMark + "# saved on Windows\r\n" + crlf, false,
+       true},
       {"before a blank line", ByteOrderMark + "\n" + SmallEventText, false, true},
       {"and nothing else", ByteOrderMark, false, false},
   };
@@ -389,8 +403,9 @@ TEST_F(ReplayTest, ByteOrderMarkAtTheStartIsSkipped) {
     if (c.drawn) {
       EXPECT_EQ(ReadBytes(In("marked.png")), ReadBytes(In("plain.png")));
     }
-    EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("marked.png")),
-                            c.drawn ? ExpectedImage(SmallEvents) : Bytes(3 * SurfacePixelCount, 0)));
+    EXPECT_TRUE(
+        ImagesEqual(DecodePngWithLibpng(In("marked.png")),
+                    c.drawn ? ExpectedImage(SmallEvents) : Bytes(3 * SurfacePixelCount, 0)));
   }
 }
 
@@ -423,7 +438,8 @@ TEST_F(ReplayTest, LargeFilesAndLongCommentLines) {
   for (uint32_t i = 0; i < 160000; ++i) {
     const Event e = {i % 2 == 0, (i * 7919) % 1280, (i * 104729) % 1024};
     events.push_back(e);
-    text += std::string(e.press ? "down " : "up ") + std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
+    text += std::string(e.press ? "down " : "up ") + std::to_string(e.x) + " " +
+            std::to_string(e.y) + "\n";
   }
   WriteText(In("large.events"), text);
   const ToolRun run = Replay("-o large.ppm large.events");
@@ -435,8 +451,8 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
   struct BadCase {
     const char* what;
     std::string arguments;
-    std::string input;  // written to events.txt
-    bool fromStdin;     // events.txt is also given as standard input
+    std::string input;    // written to events.txt
+    bool fromStdin;       // events.txt is also given as standard input
     std::string message;  // the whole line on standard error, without its end
   };
   const std::string longLine = "down 1 " + std::string(5000, '1');
@@ -471,22 +487,28 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
       {"bad line on stdin", "-o out.png -", "down 1 2\nup 3\n", true,
        "bezier-replay: stdin:2: 'up 3' needs two numbers"},
       // A byte-order mark is skipped at the very start of the file only.
-      {"byte-order mark on line 2", "-o out.png events.txt", "down 1 2\n" + ByteOrderMark + "up 3 4\n", false,
-       "bezier-replay: events.txt:2: '" + ByteOrderMark + "up 3 4': unknown event '" + ByteOrderMark +
-           "up' (expected 'down' or 'up')"},
-      {"second byte-order mark", "-o out.png events.txt", ByteOrderMark + ByteOrderMark + "down 1 2\n", false,
-       "bezier-replay: events.txt:1: '" + ByteOrderMark + "down 1 2': unknown event '" + ByteOrderMark +
+      {"byte-order mark on line 2", "-o out.png events.txt",
+       "down 1 2\n" + ByteOrderMark + "up 3 4\n", false,
+       "bezier-replay: events.txt:2: '" + ByteOrderMark + "up 3 4': unknown event '" +
+           ByteOrderMark + "up' (expected 'down' or 'up')"},
+      {"second byte-order mark", "-o out.png events.txt",
+       ByteOrderMark + ByteOrderMark + "down 1 2\n", false,
+       "bezier-replay: events.txt:1: '" + ByteOrderMark + "down 1 2': unknown event '" +
+           ByteOrderMark + "down' (expected 'down' or 'up')"},
+      {"byte-order mark after a blank", "-o out.png events.txt", " " + ByteOrderMark + "down 1 2\n",
+       false,
+       "bezier-replay: events.txt:1: '" + ByteOrderMark + "down 1 2': unknown event '" +
+           ByteOrderMark + "down' (expected 'down' or 'up')"},
+      {"part of a byte-order mark", "-o out.png events.txt",
+       ByteOrderMark.substr(0, 2) + "down 1 2\n", false,
+       "bezier-replay: events.txt:1: '" + ByteOrderMark.substr(0, 2) +
+           "down 1 2': unknown event '" + ByteOrderMark.substr(0, 2) +
            "down' (expected 'down' or 'up')"},
-      {"byte-order mark after a blank", "-o out.png events.txt", " " + ByteOrderMark + "down 1 2\n", false,
-       "bezier-replay: events.txt:1: '" + ByteOrderMark + "down 1 2': unknown event '" + ByteOrderMark +
-           "down' (expected 'down' or 'up')"},
-      {"part of a byte-order mark", "-o out.png events.txt", ByteOrderMark.substr(0, 2) + "down 1 2\n", false,
-       "bezier-replay: events.txt:1: '" + ByteOrderMark.substr(0, 2) + "down 1 2': unknown event '" +
-           ByteOrderMark.substr(0, 2) + "down' (expected 'down' or 'up')"},
       {"unknown option", "-x -o out.png events.txt", "down 1 2\n", false,
        "bezier-replay: unknown option '-x' (usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-])"},
       {"-o without a name", "events.txt -o", "down 1 2\n", false,
-       "bezier-replay: -o needs a file name (usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-])"},
+       "bezier-replay: -o needs a file name (usage: bezier-replay [-o OUT.png|OUT.ppm] "
+       "[EVENTS|-])"},
       {"other suffix", "-o out.bmp events.txt", "down 1 2\n", false,
        "bezier-replay: 'out.bmp': the output name must end in .png or .ppm"},
       {"upper-case suffix", "-o out.PNG events.txt", "down 1 2\n", false,
@@ -501,7 +523,8 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
   for (const BadCase& c : Cases) {
     SCOPED_TRACE(c.what);
     WriteText(In("events.txt"), c.input);
-    const ToolRun run = c.fromStdin ? Replay(c.arguments, In("events.txt").string()) : Replay(c.arguments);
+    const ToolRun run =
+        c.fromStdin ? Replay(c.arguments, In("events.txt").string()) : Replay(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, c.message + "\n");
     EXPECT_EQ(run.out, "");
@@ -531,7 +554,8 @@ TEST_F(ReplayTest, FailingRunLeavesAnExistingImageAlone) {
   WriteText(In("bad.events"), text + "up 5 5 5\n");
   const ToolRun run = Replay("-o keep.png bad.events");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "bezier-replay: bad.events:1001: 'up 5 5 5' has something after its two numbers\n");
+  EXPECT_EQ(run.err,
+            "bezier-replay: bad.events:1001: 'up 5 5 5' has something after its two numbers\n");
   EXPECT_EQ(ReadBytes(In("keep.png")), before);
   EXPECT_EQ(OtherFiles({"good.events", "bad.events", "keep.png"}), std::vector<std::string>{});
 }

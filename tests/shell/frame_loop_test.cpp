@@ -29,10 +29,13 @@ class FrameLoopTest : public ShellTest {
 
 std::vector<fake::Call> IdlePass() { return {Present(), Pause(), Poll()}; }
 std::vector<fake::Call> QuitPass() { return {Present(), Pause(), Poll(), Retrieve()}; }
+// Laid out by hand, one row a line.
+// clang-format off
 std::vector<fake::Call> MessagePass(UINT message, WPARAM wParam, LPARAM lParam) {
   return {Present(),  Pause(),    Poll(), Retrieve(), Translate(), Dispatch(),
           ToWindow(message, wParam, lParam), ToDefault(message, wParam, lParam)};
 }
+// clang-format on
 
 TEST_F(FirstPassTest, FollowsShowWindowAndShowsTheBlankSurface) {
   ASSERT_TRUE(Startup());
@@ -76,8 +79,8 @@ TEST_F(FrameLoopTest, HandlesOneMessagePerPassAndShowsEachDrawingOnTheNext) {
   EXPECT_CALLS(Join({MessagePass(WM_LBUTTONDOWN, 1, Pack(200, 300)),
                      MessagePass(WM_LBUTTONUP, 0, Pack(260, 120)),
                      MessagePass(MouseMove, 0, Pack(261, 121)), IdlePass(), QuitPass()}));
-  const std::vector<fake::LitPixels> expected = {{}, afterPress, afterRelease, afterRelease,
-                                                 afterRelease};
+  const std::vector<fake::LitPixels> expected = {
+      {}, afterPress, afterRelease, afterRelease, afterRelease};
   EXPECT_TRUE(fake::Presentations() == expected) << "a presentation did not show Surface as it was";
 }
 

@@ -32,9 +32,9 @@ std::vector<fake::Call> QuitPass() { return {Present(), Pause(), Poll(), Retriev
 TEST_F(ProgramTest, EscapeEndsItWithExitCodeZero) {
   fake::QueueMessage(WM_KEYDOWN, VK_ESCAPE, 0x00010001);
   EXPECT_EQ(RunProgram(), 0u);
-  EXPECT_CALLS(Join({StartupCalls(),
-                     MessagePass({ToWindow(WM_KEYDOWN, VK_ESCAPE, 0x00010001), PostQuit()}),
-                     QuitPass(), ShutdownCalls(0, true)}));
+  EXPECT_CALLS(
+      Join({StartupCalls(), MessagePass({ToWindow(WM_KEYDOWN, VK_ESCAPE, 0x00010001), PostQuit()}),
+            QuitPass(), ShutdownCalls(0, true)}));
   EXPECT_FALSE(fake::WindowExists());
 }
 
@@ -43,10 +43,10 @@ TEST_F(ProgramTest, ClosingTheWindowEndsItWithExitCodeZero) {
   EXPECT_EQ(RunProgram(), 0u);
   // The window is gone before the last pass; that presentation and Shutdown's
   // calls fail and are still made.
-  EXPECT_CALLS(Join({StartupCalls(),
-                     MessagePass({ToWindow(WM_CLOSE), ToDefault(WM_CLOSE), ToWindow(WM_DESTROY),
-                                  PostQuit()}),
-                     QuitPass(), ShutdownCalls(0, false)}));
+  EXPECT_CALLS(Join(
+      {StartupCalls(),
+       MessagePass({ToWindow(WM_CLOSE), ToDefault(WM_CLOSE), ToWindow(WM_DESTROY), PostQuit()}),
+       QuitPass(), ShutdownCalls(0, false)}));
 }
 
 TEST_F(ProgramTest, ExitCodeIsTheQuitMessagesCode) {
@@ -102,12 +102,13 @@ TEST_F(ProgramTest, FailedStartupShowsTheBoxAndEndsWithExitCodeOne) {
     EXPECT_EQ(RunProgram(), 1u);
     std::vector<fake::Call> startup = StartupCalls();
     startup.resize(failed.callsMade);
-    EXPECT_CALLS(Join({startup,
-                       {{"MessageBoxA", {nullptr, "Startup failed.", nullptr, MB_ICONERROR | MB_OK}},
-                        {"ReleaseDC", {failed.window, failed.dc}},
-                        {"DestroyWindow", {failed.window}}},
-                       failed.destruction,
-                       {{"ExitProcess", {1}}}}));
+    EXPECT_CALLS(
+        Join({startup,
+              {{"MessageBoxA", {nullptr, "Startup failed.", nullptr, MB_ICONERROR | MB_OK}},
+               {"ReleaseDC", {failed.window, failed.dc}},
+               {"DestroyWindow", {failed.window}}},
+              failed.destruction,
+              {{"ExitProcess", {1}}}}));
     EXPECT_TRUE(fake::Presentations().empty());
   }
 }

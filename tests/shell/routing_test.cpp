@@ -36,6 +36,8 @@ struct Route {
 };
 
 // Everything but the two buttons: nothing of these may reach the editor.
+// Laid out by hand, one row a line.
+// clang-format off
 const Route Routes[] = {
     {"Up", WM_KEYDOWN, VK_UP, 0x01480001, 0, {}, 0},
     {"Escape", WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {PostQuit()}, 1},
@@ -53,6 +55,7 @@ const Route Routes[] = {
     {"Escape as a character", 0x0102, VK_ESCAPE, 0x00010001, DefaultAnswer,
      {ToDefault(0x0102, VK_ESCAPE, 0x00010001)}, 0},
 };
+// clang-format on
 
 TEST_F(RoutingTest, AnswersKeysDestructionAndEverythingElse) {
   for (const Route& route : Routes) {
@@ -98,8 +101,10 @@ TEST_F(RoutingTest, ButtonsGoToTheEditorAndThenToTheDefaultProcessing) {
   std::vector<fake::LitPixels> expectedPixels;
   std::vector<uint8_t> expectedCounts;
   for (const ButtonMessage& button : TwoDrags) {
-    if (button.message == WM_LBUTTONDOWN) OnButtonDown(button.position);
-    else OnButtonUp(button.position);
+    if (button.message == WM_LBUTTONDOWN)
+      OnButtonDown(button.position);
+    else
+      OnButtonUp(button.position);
     expectedPixels.push_back(LitSurface());
     expectedCounts.push_back(PressCount);
   }

@@ -12,8 +12,9 @@
 using fake::Call;
 
 Call Present() {
-  return {"StretchDIBits", {fake::DC, 0, 0, 1280, 1024, 0, 0, 1280, 1024, Surface, &SurfaceHeader,
-                            DIB_RGB_COLORS, SRCCOPY}};
+  return {"StretchDIBits",
+          {fake::DC, 0, 0, 1280, 1024, 0, 0, 1280, 1024, Surface, &SurfaceHeader, DIB_RGB_COLORS,
+           SRCCOPY}};
 }
 Call Pause() { return {"Sleep", {2}}; }
 Call Poll() { return {"PeekMessageA", {&MessageRecord, nullptr, 0, 0, PM_NOREMOVE}}; }
@@ -74,9 +75,15 @@ void ExpectCallsAt(const char* file, int line, const std::vector<Call>& expected
     report << "calls differ at #" << first << " of " << actual.size() << " recorded, "
            << expected.size() << " expected\n";
     report << "  expected: ";
-    if (first < expected.size()) report << expected[first]; else report << "(no more calls)";
+    if (first < expected.size())
+      report << expected[first];
+    else
+      report << "(no more calls)";
     report << "\n  recorded: ";
-    if (first < actual.size()) report << actual[first]; else report << "(no more calls)";
+    if (first < actual.size())
+      report << actual[first];
+    else
+      report << "(no more calls)";
     report << "\n  recorded before it:";
     for (size_t i = first > 3 ? first - 3 : 0; i < first; ++i) report << "\n    " << actual[i];
     ADD_FAILURE_AT(file, line) << report.str();

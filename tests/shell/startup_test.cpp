@@ -64,9 +64,9 @@ struct ToleratedFailure {
 };
 
 const ToleratedFailure ToleratedFailures[] = {
-    {"GetModuleHandleA", {{4, 4, nullptr}}},       // the class gets no instance
-    {"LoadIconA", {{4, 5, nullptr}}},              // nor an icon
-    {"LoadCursorA", {{4, 6, nullptr}}},            // nor a cursor
+    {"GetModuleHandleA", {{4, 4, nullptr}}},             // the class gets no instance
+    {"LoadIconA", {{4, 5, nullptr}}},                    // nor an icon
+    {"LoadCursorA", {{4, 6, nullptr}}},                  // nor a cursor
     {"AdjustWindowRect", {{5, 6, 1280}, {5, 7, 1024}}},  // the client size is used as is
 };
 

@@ -12,6 +12,7 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xfixes.h>
 #include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -146,8 +147,9 @@ static int DescribeBox(Window box) {
     int outer = button.border_width + 1;  // the border and one pixel of the box
     int width = button.width + 2 * outer;
     int height = button.height + 2 * outer;
-    XImage* image = XGetImage(display, box, button.x - 1, button.y - 1, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, box, button.x - 1, button.y - 1, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return 1;
     bool around = true, border = true, face = true, label = false;
     for (int y = 0; y < height; ++y) {

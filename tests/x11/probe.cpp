@@ -12,6 +12,7 @@
 //                     WINDOW (its id) at once
 #include <X11/Xlib.h>
 #include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,14 +26,22 @@ static bool Dispatching;
 
 static const char* NameOf(UINT message) {
   switch (message) {
-    case WM_CREATE: return "WM_CREATE";
-    case WM_DESTROY: return "WM_DESTROY";
-    case WM_CLOSE: return "WM_CLOSE";
-    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
-    case WM_KEYDOWN: return "WM_KEYDOWN";
-    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
-    case WM_LBUTTONUP: return "WM_LBUTTONUP";
-    default: return nullptr;
+    case WM_CREATE:
+      return "WM_CREATE";
+    case WM_DESTROY:
+      return "WM_DESTROY";
+    case WM_CLOSE:
+      return "WM_CLOSE";
+    case WM_SHOWWINDOW:
+      return "WM_SHOWWINDOW";
+    case WM_KEYDOWN:
+      return "WM_KEYDOWN";
+    case WM_LBUTTONDOWN:
+      return "WM_LBUTTONDOWN";
+    case WM_LBUTTONUP:
+      return "WM_LBUTTONUP";
+    default:
+      return nullptr;
   }
 }
 
@@ -199,10 +208,12 @@ static void PrintOwnSegment() {
     long key, id, creator, lastUser, attached;
     unsigned long permissions, size;
     if (sscanf(line, "%ld %ld %lo %lu %ld %ld %ld", &key, &id, &permissions, &size, &creator,
-               &lastUser, &attached) != 7 || creator != getpid())
+               &lastUser, &attached) != 7 ||
+        creator != getpid())
       continue;
     found = true;
-    printf(" segment=%s attached=%ld", permissions & 01000 ? "removed" : "kept", attached);  // SHM_DEST
+    printf(" segment=%s attached=%ld", permissions & 01000 ? "removed" : "kept",
+           attached);  // SHM_DEST
   }
   if (!found) printf(" segment=none");
   fclose(segments);
@@ -274,7 +285,8 @@ static void PrintRefusedCalls() {
                       call.rop) == 0)
       ++refused;
   }
-  printf("refused %d of %d other calls\n", refused, static_cast<int>(sizeof calls / sizeof calls[0]));
+  printf("refused %d of %d other calls\n", refused,
+         static_cast<int>(sizeof calls / sizeof calls[0]));
 }
 
 [[noreturn]] static void PresentPattern(const char* expectedPath) {
@@ -377,6 +389,8 @@ int main(int argc, char** argv) {
   }
   if (strcmp(mode, "no-display") == 0) NoDisplay();
   if (strcmp(mode, "clicks") == 0 && argc > 3) return SendClicks(argv[2], atoi(argv[3]));
-  fprintf(stderr, "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|clicks WINDOW N\n");
+  fprintf(
+      stderr,
+      "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|clicks WINDOW N\n");
   return 2;
 }
