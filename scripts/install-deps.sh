@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   clang libclang-rt-14-dev
   valgrind strace binutils linux-perf util-linux
+  clang-format shellcheck
   # the packages: icon bitmaps, the .deb's dependencies, Debian's checkers, the zip's test
   librsvg2-bin dpkg-dev file lintian desktop-file-utils man-db groff-base unzip
 )
