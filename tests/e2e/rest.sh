@@ -6,12 +6,7 @@
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
-cat >"$E2E_TMP/events" <<'EOF2'
-down 200 300
-up 260 120
-down 600 100
-up 700 400
-EOF2
+cp "$(dirname "$0")/two-curves.events" "$E2E_TMP/events"
 
 StartDisplay
 StartProgram

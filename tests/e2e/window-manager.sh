@@ -20,14 +20,7 @@ IsShown() {
   ! IsHidden && timeout 5 xwininfo -id "$WINDOW_ID" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-cat >"$E2E_TMP/events" <<'EOF'
-down 200 300
-up 260 120
-down 600 100
-up 700 400
-down 0 1023
-up 1279 0
-EOF
+cp "$(dirname "$0")/two-curves.events" "$E2E_TMP/events"
 
 StartDisplay
 StartWindowManager
