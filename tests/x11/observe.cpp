@@ -1,4 +1,4 @@
-// x11-inspect: looks from outside at what the X11 layer shows, for the scripts
+// x11-observe: looks from outside at what the X11 layer shows, for the scripts
 // beside it. One mode per command line; WINDOW is an X window id:
 //   cursor-theme DIR     writes a cursor theme "probe" under DIR whose arrow is a
 //                        known pattern
@@ -194,6 +194,6 @@ int main(int argc, char** argv) {
   if (strcmp(mode, "cursor-theme") == 0 && argc == 3) return WriteCursorTheme(argv[2]);
   if (strcmp(mode, "cursor") == 0 && argc == 4) return CheckCursor(WindowOf(argv[2]), argv[3]);
   if (strcmp(mode, "box") == 0 && argc == 3) return DescribeBox(WindowOf(argv[2]));
-  fprintf(stderr, "usage: x11-inspect cursor-theme DIR | cursor WINDOW theme|core | box WINDOW\n");
+  fprintf(stderr, "usage: x11-observe cursor-theme DIR | cursor WINDOW theme|core | box WINDOW\n");
   return 2;
 }
