@@ -141,8 +141,9 @@ Drive() {
   done <"$1"
 }
 
-# DriveBurst FILE: the same actions (move, down, up only), all in one xdotool
-# command, so the X server queues them for the program at once.
+# DriveBurst FILE [PAUSE]: the same actions (move, down, up, key), all in one
+# xdotool command, so the X server queues them for the program at once; with
+# PAUSE, xdotool waits that many seconds after each action.
 DriveBurst() {
   local action a b
   local args=()
@@ -152,10 +153,12 @@ DriveBurst() {
       move) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")") ;;
       down) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1) ;;
       up) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1) ;;
+      key) args+=(key "$a") ;;
       *) Fail "DriveBurst: unknown action '$action'" ;;
     esac
+    [ -z "${2:-}" ] || args+=(sleep "$2")
   done <"$1"
-  timeout 60 xdotool "${args[@]}"
+  [ ${#args[@]} -eq 0 ] || timeout 60 xdotool "${args[@]}"
 }
 
 # PressKey NAME: a key with the pointer over the window. Without a window

@@ -53,17 +53,8 @@ MakeActions() {
 
 # SendActions FIRST COUNT: actions FIRST .. FIRST+COUNT-1, as one xdotool command.
 SendActions() {
-  local args=() action a b
-  while read -r action a b; do
-    case $action in
-      move) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")") ;;
-      down) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1) ;;
-      up) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1) ;;
-      key) args+=(key "$a") ;;
-    esac
-    args+=(sleep 0.01)
-  done < <(tail -n +"$1" "$E2E_TMP/actions" | head -n "$2")
-  [ ${#args[@]} -eq 0 ] || timeout 60 xdotool "${args[@]}"
+  sed -n "$1,$(($1 + $2 - 1))p" "$E2E_TMP/actions" >"$E2E_TMP/batch"
+  DriveBurst "$E2E_TMP/batch" 0.01
 }
 
 # The memory, descriptors and shared segments of a process; under Wine the
