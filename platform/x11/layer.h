@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/win32.h"
+#include "platform/shared/layer.h"
 
 // display.cpp: the one connection to the X server.
 Display* OpenDisplay();     // opens it once; null when there is no display
@@ -19,13 +19,8 @@ int EndErrorTrap();                // round trip, restore; the first error code 
 
 // window.cpp: the one window of the registered class.
 Window LiveWindow();  // 0 when there is none (not created, or destroyed)
-bool IsLiveWindow(HWND hWnd);
-bool IsLiveDC(HDC hdc);
 GC WindowGC();
 bool InsideClientArea(int x, int y);
-// Calls the class's procedure, as Win32 does for a sent message; 0 if the
-// window is gone.
-LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // present.cpp: the server asks for part of the window to be drawn again
 // (Expose); the next presentation sends it.

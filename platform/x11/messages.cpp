@@ -1,17 +1,10 @@
-// The message queue: X events become Win32 messages one at a time, as they are
-// asked for. The X server's queue is the buffer for a burst of input; ours is
-// the one message translated for a peek and not yet retrieved, as an event is
-// translated only when nothing is pending. The quit message is a flag,
-// retrieved once nothing else waits, as on Win32.
+// X events become Win32 messages one at a time, as the shared message queue
+// (platform/shared/queue.cpp) asks for them. The X server's queue is the buffer
+// for a burst of input.
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include "platform/x11/layer.h"
-
-static MSG Pending;
-static bool HasPending;
-static bool QuitPosted;
-static WPARAM QuitCode;
 
 // Win32's key-state flags in the wParam of mouse messages.
 constexpr WPARAM LeftButtonDown = 0x0001;
@@ -98,61 +91,24 @@ static bool TranslateEvent(XEvent& event, MSG* message) {
   }
 }
 
-// Takes X events, without waiting, until one becomes the pending message or
-// none is left. An event that makes no message (an Expose among them) leaves
-// nothing pending.
-static void TranslatePendingEvent() {
+// Takes X events, without waiting, until one becomes a message or none is
+// left. An event that makes no message (an Expose among them) is only used up.
+bool TranslateNextEvent(MSG* message) {
   Display* display = CurrentDisplay();
-  if (!display) return;
-  while (!HasPending && XPending(display) > 0) {
+  if (!display) return false;
+  while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
-    HasPending = TranslateEvent(event, &Pending);
+    if (TranslateEvent(event, message)) return true;
   }
+  return false;
 }
 
-static bool NextMessage(MSG* lpMsg, bool remove) {
-  // Win32 removes a window's messages when it is destroyed.
-  if (HasPending && !IsLiveWindow(Pending.hwnd)) HasPending = false;
-  if (!HasPending) TranslatePendingEvent();
-  if (HasPending) {
-    *lpMsg = Pending;
-    if (remove) HasPending = false;
-    return true;
-  }
-  if (!QuitPosted) return false;
-  *lpMsg = MSG{nullptr, WM_QUIT, QuitCode, 0, 0, {0, 0}};
-  if (remove) QuitPosted = false;
+// Waits in the X queue; without a display nothing could ever arrive.
+bool WaitForInput() {
+  Display* display = CurrentDisplay();
+  if (!display) return false;
+  XEvent event;
+  XPeekEvent(display, &event);
   return true;
-}
-
-// The program polls with PM_NOREMOVE only, so a peek never removes anything.
-BOOL WINAPI PeekMessageA(MSG* lpMsg, HWND, UINT, UINT, UINT) {
-  return lpMsg && NextMessage(lpMsg, false) ? TRUE : FALSE;
-}
-
-// Waits in the X queue when nothing is ready; the program only asks after a
-// successful peek, so that wait ends at once.
-BOOL WINAPI GetMessageA(MSG* lpMsg, HWND, UINT, UINT) {
-  if (!lpMsg) return -1;
-  while (!NextMessage(lpMsg, true)) {
-    Display* display = CurrentDisplay();
-    if (!display) return -1;  // no display: nothing could ever arrive
-    XEvent event;
-    XPeekEvent(display, &event);
-  }
-  return lpMsg->message == WM_QUIT ? FALSE : TRUE;
-}
-
-// Keys are delivered as WM_KEYDOWN only; there are no character messages to make.
-BOOL WINAPI TranslateMessage(const MSG*) { return FALSE; }
-
-LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
-  if (!lpMsg || !lpMsg->hwnd) return 0;
-  return SendToWindow(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
-}
-
-void WINAPI PostQuitMessage(int nExitCode) {
-  QuitPosted = true;
-  QuitCode = static_cast<WPARAM>(nExitCode);
 }

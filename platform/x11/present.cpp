@@ -33,20 +33,6 @@ static SurfaceArea Exposed = NoSurfaceArea;  // asked for by the server, not yet
 constexpr size_t SurfaceBytes = sizeof Surface;
 static_assert(SurfaceBytes % SurfaceAlignment == 0, "the segment covers whole pages");
 
-static bool IsTheSurfaceCall(int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
-                             int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
-                             const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
-  if (xDest != 0 || yDest != 0 || xSrc != 0 || ySrc != 0) return false;
-  if (DestWidth != SurfaceWidth || SrcWidth != SurfaceWidth) return false;
-  if (DestHeight != SurfaceHeight || SrcHeight != SurfaceHeight) return false;
-  // The segment is laid over the Surface's pages, so these bits and no others.
-  if (lpBits != Surface || !lpbmi || iUsage != DIB_RGB_COLORS || rop != SRCCOPY) return false;
-  const BITMAPINFOHEADER& header = lpbmi->bmiHeader;
-  return header.biSize == sizeof(BITMAPINFOHEADER) && header.biWidth == SurfaceWidth &&
-         header.biHeight == -SurfaceHeight && header.biPlanes == 1 && header.biBitCount == 32 &&
-         header.biCompression == BI_RGB;
-}
-
 // A segment id means something only on the server's own machine; over a
 // network the server would attach some other segment of that number, or none.
 static bool ConnectedLocally(Display* display) {
@@ -129,8 +115,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
                          int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
   if (!IsLiveDC(hdc)) return 0;
-  if (!IsTheSurfaceCall(xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
-                        lpBits, lpbmi, iUsage, rop))
+  if (!IsWholeSurfaceCall(xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
+                          lpBits, lpbmi, iUsage, rop))
     return 0;
   Display* display = CurrentDisplay();
   const bool first = !Image;

@@ -21,8 +21,6 @@ static GC MainGC;
 static int ClientWidth;
 static int ClientHeight;
 static bool Shown;
-static bool DCTaken;
-static char DCToken;  // the device context stands for the window's drawing target
 static char IconToken;
 static char ArrowToken;  // IDC_ARROW, the one cursor there is
 
@@ -34,12 +32,6 @@ static HWND HandleOf(Window window) {
 }
 
 Window LiveWindow() { return MainWindow; }
-
-bool IsLiveWindow(HWND hWnd) { return MainWindow != 0 && hWnd == HandleOf(MainWindow); }
-
-bool IsLiveDC(HDC hdc) {
-  return MainWindow != 0 && DCTaken && hdc == reinterpret_cast<HDC>(&DCToken);
-}
 
 GC WindowGC() { return MainGC; }
 
@@ -177,24 +169,11 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   MainGC = XCreateGC(display, window, GCGraphicsExposures, &values);
   MainWindow = window;
   Shown = false;
-  DCTaken = false;
-
   HWND handle = HandleOf(window);
+  StartLiveWindow(handle);
   // Our subset has no CREATESTRUCT; the program's procedure does not read it.
   ClassProcedure(handle, WM_CREATE, 0, 0);
   return handle;
-}
-
-HDC WINAPI GetDC(HWND hWnd) {
-  if (!IsLiveWindow(hWnd)) return nullptr;
-  DCTaken = true;
-  return reinterpret_cast<HDC>(&DCToken);
-}
-
-int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
-  if (!IsLiveWindow(hWnd) || !IsLiveDC(hDC)) return 0;
-  DCTaken = false;
-  return 1;
 }
 
 static int MillisecondsSince(const timespec& start) {
@@ -235,7 +214,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   Display* display = CurrentDisplay();
   Window window = MainWindow;
   MainWindow = 0;  // gone from here on, so that WM_DESTROY cannot destroy it twice
-  DCTaken = false;
+  EndLiveWindow();
   XFreeGC(display, MainGC);
   XDestroyWindow(display, window);
   XFlush(display);

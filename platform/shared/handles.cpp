@@ -1,0 +1,39 @@
+// The one window's handle and its device context. A layer names the handle
+// when it creates the window and forgets it when the window goes; every call
+// that takes a handle checks it here, so a dead or foreign handle does nothing,
+// as on Win32.
+#include "platform/shared/layer.h"
+
+static HWND LiveHandle;  // null when there is no window
+static bool DCTaken;
+static char DCToken;  // the device context stands for the window's drawing target
+
+void StartLiveWindow(HWND handle) {
+  LiveHandle = handle;
+  DCTaken = false;
+}
+
+void EndLiveWindow() {
+  LiveHandle = nullptr;
+  DCTaken = false;
+}
+
+bool IsLiveWindow(HWND hWnd) { return LiveHandle != nullptr && hWnd == LiveHandle; }
+
+HWND LiveWindowHandle() { return LiveHandle; }
+
+bool IsLiveDC(HDC hdc) {
+  return LiveHandle != nullptr && DCTaken && hdc == reinterpret_cast<HDC>(&DCToken);
+}
+
+HDC WINAPI GetDC(HWND hWnd) {
+  if (!IsLiveWindow(hWnd)) return nullptr;
+  DCTaken = true;
+  return reinterpret_cast<HDC>(&DCToken);
+}
+
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
+  if (!IsLiveWindow(hWnd) || !IsLiveDC(hDC)) return 0;
+  DCTaken = false;
+  return 1;
+}
