@@ -1,6 +1,6 @@
 // PNG: signature, IHDR (8-bit RGB, no interlace), IDAT chunks of at most
 // IdatSize bytes holding the zlib stream of filter-type-0 rows, IEND. The CRCs
-// come from zlib's crc32. PPM: the P6 header and the same RGB bytes, unfiltered.
+// come from zlib's crc32.
 #include "tools/png_writer.h"
 
 #include <zlib.h>
@@ -34,15 +34,6 @@ static bool WriteChunk(std::FILE* out, const char* type, const unsigned char* da
   return std::fwrite(head, 1, 8, out) == 8 &&
          (size == 0 || std::fwrite(data, 1, size, out) == size) &&
          std::fwrite(tail, 1, 4, out) == 4;
-}
-
-// One row as RGB bytes, starting at `to`.
-static void ConvertRow(const uint32_t* row, int width, unsigned char* to) {
-  for (int x = 0; x < width; ++x) {
-    to[3 * x + 0] = static_cast<unsigned char>(row[x] >> 16);
-    to[3 * x + 1] = static_cast<unsigned char>(row[x] >> 8);
-    to[3 * x + 2] = static_cast<unsigned char>(row[x]);
-  }
 }
 
 // Compresses what stream holds as input (flush as zlib's deflate takes it) and
@@ -102,14 +93,4 @@ bool WritePng(std::FILE* out, const uint32_t* pixels, int width, int height) {
   if (written) written = Deflate(stream, Z_FINISH, idat, out);
   deflateEnd(&stream);
   return written && WriteChunk(out, "IEND", nullptr, 0);
-}
-
-bool WritePpm(std::FILE* out, const uint32_t* pixels, int width, int height) {
-  if (std::fprintf(out, "P6\n%d %d\n255\n", width, height) < 0) return false;
-  std::vector<unsigned char> row(3 * static_cast<std::size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    ConvertRow(pixels + static_cast<std::size_t>(y) * width, width, row.data());
-    if (std::fwrite(row.data(), 1, row.size(), out) != row.size()) return false;
-  }
-  return true;
 }

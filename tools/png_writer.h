@@ -10,3 +10,6 @@
 // blue 0-7), row-major with the top row first, and return false on a write error.
 bool WritePng(std::FILE* out, const uint32_t* pixels, int width, int height);
 bool WritePpm(std::FILE* out, const uint32_t* pixels, int width, int height);
+
+// One row of pixel words as RGB bytes, starting at `to`.
+void ConvertRow(const uint32_t* row, int width, unsigned char* to);

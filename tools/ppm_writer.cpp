@@ -1,0 +1,24 @@
+// PPM: the P6 header and the RGB bytes of the rows, top row first, unfiltered.
+// Kept apart from the PNG writer, which needs zlib: the WebAssembly build of
+// the tool has no zlib and writes PPM only.
+#include <vector>
+
+#include "tools/png_writer.h"
+
+void ConvertRow(const uint32_t* row, int width, unsigned char* to) {
+  for (int x = 0; x < width; ++x) {
+    to[3 * x + 0] = static_cast<unsigned char>(row[x] >> 16);
+    to[3 * x + 1] = static_cast<unsigned char>(row[x] >> 8);
+    to[3 * x + 2] = static_cast<unsigned char>(row[x]);
+  }
+}
+
+bool WritePpm(std::FILE* out, const uint32_t* pixels, int width, int height) {
+  if (std::fprintf(out, "P6\n%d %d\n255\n", width, height) < 0) return false;
+  std::vector<unsigned char> row(3 * static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    ConvertRow(pixels + static_cast<std::size_t>(y) * width, width, row.data());
+    if (std::fwrite(row.data(), 1, row.size(), out) != row.size()) return false;
+  }
+  return true;
+}
