@@ -1,9 +1,12 @@
 # Helpers that register tests. Included from the top-level CMakeLists.txt, so
 # every test folder can use them, whatever the order of its add_subdirectory.
 
-# The platform the tests run on: native, or wine for the Windows build.
+# The platform the tests run on: native, wine for the Windows build, or web for
+# the WebAssembly build (Node and headless Chromium).
 if(WIN32)
   set(BEZIER_TEST_PLATFORM wine)
+elseif(EMSCRIPTEN)
+  set(BEZIER_TEST_PLATFORM web)
 else()
   set(BEZIER_TEST_PLATFORM native)
 endif()
@@ -18,9 +21,9 @@ set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_PLATFORM})
 # The native build that the Windows build's tests compare against, which the
 # test command builds first: its bezier-replay is the reference for the images
 # (tests/replay, tests/e2e), and its e2e-close-window sends the close request.
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
   set(BEZIER_NATIVE_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/native" CACHE PATH
-      "Native build whose bezier-replay and e2e-close-window the Windows build's tests use")
+      "Native build whose bezier-replay (and e2e-close-window) the Windows and web builds' tests use")
 endif()
 
 # bezier_e2e_environment(VAR): sets VAR to the settings tests/e2e/harness.sh

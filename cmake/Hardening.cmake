@@ -20,6 +20,14 @@
 # accesses it is there to check.
 add_library(bezier_hardening INTERFACE)
 
+# WebAssembly: the code cannot be written or jumped into and every memory access
+# is checked against the linear memory's bounds; the linker knows none of the
+# ELF options below. Only the format-string checks apply.
+if(EMSCRIPTEN)
+  target_compile_options(bezier_hardening INTERFACE -Wformat -Werror=format-security)
+  return()
+endif()
+
 if(NOT BEZIER_SANITIZE)
   if(WIN32)
     set(_bezier_fortify -D_FORTIFY_SOURCE=2)

@@ -1,0 +1,16 @@
+// What the files of the web layer offer one another, besides the code every
+// layer shares (platform/shared/layer.h). Their JavaScript halves are written
+// inline with EM_JS and keep their state on the page's Module object.
+#pragma once
+
+#include "platform/shared/layer.h"
+
+// Written in JavaScript (EM_JS), so with C linkage.
+extern "C" {
+// messages.cpp: starts and stops listening to the canvas and the page's keys.
+void StartInput();
+void StopInput();
+
+// messagebox.cpp: adds a line of text to the page, below the canvas.
+void ShowPageLine(const char* text);
+}

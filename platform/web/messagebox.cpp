@@ -1,0 +1,23 @@
+// MessageBoxA: a page has no box of its own that the program could wait on,
+// so the text becomes a line on the page below the canvas, and goes to the
+// browser's console as well.
+#include <emscripten.h>
+
+#include "platform/web/layer.h"
+
+// clang-format off
+EM_JS(void, ShowPageLine, (const char* text), {
+  const line = document.createElement("p");
+  line.className = "bezier-note";
+  line.setAttribute("role", "status");
+  line.textContent = UTF8ToString(text);
+  document.body.appendChild(line);
+});
+// clang-format on
+
+int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR, UINT) {
+  const char* text = lpText ? lpText : "";
+  emscripten_log(EM_LOG_ERROR, "%s", text);
+  ShowPageLine(text);
+  return 1;  // IDOK: the box had only its OK button
+}

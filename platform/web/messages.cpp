@@ -1,0 +1,93 @@
+// Pointer and key events become Win32 messages one at a time, as the shared
+// message queue (platform/shared/queue.cpp) asks for them. The browser's event
+// handlers only append to a queue on the page, which is the buffer for a burst
+// of input: the program takes one message from it per pass of its loop.
+//
+// Pointer events, not mouse events: their positions carry fractions of a CSS
+// pixel, so at a pixel ratio of 2 every device pixel of the canvas can be
+// named. A left press or release over the canvas is a message, anywhere else
+// nothing: there is no capture, so a release outside the canvas is not
+// delivered, as on Win32. Of the keys only Escape and Up are messages.
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "platform/web/layer.h"
+
+// One queued event as the page hands it over.
+struct InputRecord {
+  uint32_t message;
+  uint32_t wParam;
+  uint32_t lParam;
+  uint32_t time;
+};
+
+// Win32's key-state flags in the wParam of mouse messages: left 1, right 2,
+// Shift 4, Control 8, middle 0x10. A press or release is a pointer event of
+// button 0 (pointerdown for the first button, pointermove for a chord); the
+// position is in device pixels of the canvas, packed as Win32 packs it.
+// clang-format off
+EM_JS(void, StartInput, (), {
+  const canvas = Module.bezierCanvas;
+  const input = Module.bezierInput = [];
+  const WM_KEYDOWN = 0x0100, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202;
+  const keys = {"Escape": 0x1B, "ArrowUp": 0x26};
+  const onPointer = (event) => {
+    if (event.button !== 0) return;
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+    const down = (event.buttons & 1) !== 0;
+    if (down) event.preventDefault();  // no text selection or dragging of the canvas
+    const flags = (down ? 1 : 0) | (event.buttons & 2 ? 2 : 0) | (event.shiftKey ? 4 : 0) |
+                  (event.ctrlKey ? 8 : 0) | (event.buttons & 4 ? 0x10 : 0);
+    input.push([down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, (y << 16) | x, event.timeStamp]);
+  };
+  const onKey = (event) => {
+    const key = keys[event.key];
+    if (key === undefined) return;
+    event.preventDefault();  // Up would scroll the page
+    input.push([WM_KEYDOWN, key, 1, event.timeStamp]);  // a repeat count of one
+  };
+  Module.bezierListeners = [[canvas, "pointerdown", onPointer], [canvas, "pointerup", onPointer],
+                            [canvas, "pointermove", onPointer], [window, "keydown", onKey]];
+  Module.bezierListeners.forEach((entry) => entry[0].addEventListener(entry[1], entry[2]));
+});
+
+// The window is gone: what is queued goes with it, and nothing more comes.
+EM_JS(void, StopInput, (), {
+  const listeners = Module.bezierListeners || [];
+  listeners.forEach((entry) => entry[0].removeEventListener(entry[1], entry[2]));
+  Module.bezierListeners = [];
+  Module.bezierInput = [];
+});
+
+EM_JS(bool, TakeInput, (InputRecord* record), {
+  const input = Module.bezierInput;
+  if (!input || input.length === 0) return false;
+  const event = input.shift();
+  const at = record >> 2;
+  HEAPU32[at] = event[0];      // message
+  HEAPU32[at + 1] = event[1];  // wParam
+  HEAPU32[at + 2] = event[2];  // lParam
+  HEAPU32[at + 3] = Math.round(event[3]);  // time
+  return true;
+});
+// clang-format on
+
+bool TranslateNextEvent(MSG* message) {
+  InputRecord record;
+  if (!TakeInput(&record)) return false;
+  // Only the live window listens, so what is queued is for it.
+  *message = MSG{LiveWindowHandle(), record.message, record.wParam,
+                 static_cast<LPARAM>(record.lParam), record.time, {0, 0}};
+  return true;
+}
+
+// The program asks to wait only after a peek found a message, so this wait
+// ends at once; otherwise it is a pass of the browser's event loop.
+bool WaitForInput() {
+  emscripten_sleep(1);
+  return true;
+}

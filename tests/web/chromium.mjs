@@ -1,0 +1,91 @@
+// Headless Chromium driven over the DevTools protocol on a pipe
+// (--remote-debugging-pipe: JSON messages ending in a NUL byte, ours on file
+// descriptor 3, its own on 4), so nothing but Node's own modules is needed.
+// Input sent with Input.dispatchMouseEvent and dispatchKeyEvent is trusted:
+// the page sees it as a person's.
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const ChromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+
+export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), "bezier-chromium-"));
+  const args = [
+    "--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--no-first-run", "--no-default-browser-check", `--user-data-dir=${profile}`,
+    "--remote-debugging-pipe", `--force-device-scale-factor=${scale}`, "--window-size=1600,1200",
+    ...extraArgs, "about:blank",
+  ];
+  // The sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid() === 0) args.unshift("--no-sandbox");
+  const child = spawn(ChromiumPath, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+  let log = "";
+  child.stderr.on("data", (data) => { log += data; });
+  const toBrowser = child.stdio[3];
+  const fromBrowser = child.stdio[4];
+  let nextId = 1;
+  const waiting = new Map();
+  const listeners = [];
+  let buffer = "";
+  fromBrowser.on("data", (data) => {
+    buffer += data.toString("utf8");
+    let end;
+    while ((end = buffer.indexOf("\0")) >= 0) {
+      const message = JSON.parse(buffer.slice(0, end));
+      buffer = buffer.slice(end + 1);
+      if (message.id && waiting.has(message.id)) {
+        const { resolve, reject, method } = waiting.get(message.id);
+        waiting.delete(message.id);
+        if (message.error) reject(new Error(`${method}: ${message.error.message}`));
+        else resolve(message.result);
+      } else if (message.method) {
+        for (const listener of listeners) listener(message);
+      }
+    }
+  });
+  const exited = new Promise((resolve) => child.on("exit", resolve));
+  exited.then(() => {
+    for (const { reject, method } of waiting.values()) reject(new Error(`${method}: Chromium ended\n${log}`));
+  });
+
+  function send(method, params = {}, sessionId = undefined) {
+    const id = nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    toBrowser.write(JSON.stringify(message) + "\0");
+    return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
+  }
+
+  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
+  const page = (method, params) => send(method, params, sessionId);
+  const exceptions = [];
+  listeners.push((message) => {
+    if (message.sessionId === sessionId && message.method === "Runtime.exceptionThrown") {
+      exceptions.push(message.params.exceptionDetails);
+    }
+  });
+  await page("Page.enable");
+  await page("Runtime.enable");
+
+  return {
+    page,
+    exceptions,
+    // The value of a JavaScript expression in the page, awaited if a promise.
+    async evaluate(expression) {
+      const reply = await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+      if (reply.exceptionDetails) throw new Error(`${expression}: ${reply.exceptionDetails.exception?.description}`);
+      return reply.result.value;
+    },
+    async close() {
+      try { await send("Browser.close"); } catch { /* it may be gone already */ }
+      await Promise.race([exited, new Promise((resolve) => setTimeout(resolve, 5000))]);
+      child.kill("SIGKILL");
+      rmSync(profile, { recursive: true, force: true });
+    },
+    version: () => send("Browser.getVersion"),
+    processInfo: () => send("SystemInfo.getProcessInfo"),
+  };
+}
