@@ -80,8 +80,12 @@ bool TranslateNextEvent(MSG* message) {
   InputRecord record;
   if (!TakeInput(&record)) return false;
   // Only the live window listens, so what is queued is for it.
-  *message = MSG{LiveWindowHandle(), record.message, record.wParam,
-                 static_cast<LPARAM>(record.lParam), record.time, {0, 0}};
+  message->hwnd = LiveWindowHandle();
+  message->message = record.message;
+  message->wParam = record.wParam;
+  message->lParam = static_cast<LPARAM>(record.lParam);
+  message->time = record.time;
+  message->pt = {0, 0};
   return true;
 }
 
