@@ -10,13 +10,14 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "./chromium.mjs";
+import { Height, Width, openPage, parseActions, perform, pressKey, readCanvas, receivedEvents, sleep, waitFor,
+         waitHandled } from "./page.mjs";
 
 const [caseName, scaleText, file] = process.argv.slice(2);
 const scale = Number(scaleText);
 const pageUrl = pathToFileURL(process.env.BEZIER_PAGE).href;
 const work = process.env.WORK;
 mkdirSync(work, { recursive: true });
-const Width = 1280, Height = 1024;
 const EndText = "The program has ended. Reload the page to start it again.";
 
 let failures = 0;
@@ -26,95 +27,6 @@ function check(condition, what) {
     failures++;
   }
 }
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function waitFor(browser, expression, what, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    if (await browser.evaluate(expression)) return;
-    await sleep(10);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
-
-// The page, running: its first presentation has been made.
-async function openPage(browser) {
-  await browser.page("Page.navigate", { url: pageUrl });
-  await waitFor(browser, "typeof Module !== 'undefined' && !!Module.bezierLayer && Module.bezierLayer.writes > 0",
-                "the first presentation");
-}
-
-// Every queued event taken, and a pass made after the last one was handled.
-async function waitHandled(browser) {
-  await waitFor(browser, "Module.bezierInput.length === 0", "the queued input to be taken");
-  const passes = await browser.evaluate("Module.bezierLayer.passes");
-  await waitFor(browser, `Module.bezierLayer.passes > ${passes}`, "a pass after the input");
-}
-
-// The hand's actions: `down X Y`, `move X Y`, `up X Y` in device pixels of the
-// canvas; blank lines and # comments skipped. A position off the canvas is
-// allowed: the page lies in a larger viewport.
-function parseActions(text) {
-  const actions = [];
-  for (const line of text.split("\n")) {
-    const trimmed = line.trim();
-    if (trimmed === "" || trimmed.startsWith("#")) continue;
-    const [kind, x, y] = trimmed.split(/\s+/);
-    if (!["down", "move", "up"].includes(kind)) throw new Error(`bad action: ${line}`);
-    actions.push({ kind, x: Number(x), y: Number(y) });
-  }
-  return actions;
-}
-
-const onCanvas = (a) => a.x >= 0 && a.y >= 0 && a.x < Width && a.y < Height;
-
-// What the program receives: the presses and releases on the canvas.
-const receivedEvents = (actions) =>
-  actions.filter((a) => a.kind !== "move" && onCanvas(a)).map((a) => `${a.kind} ${a.x} ${a.y}\n`).join("");
-
-// The middle of a device pixel in CSS pixels, so that it names that pixel at
-// any scale.
-const css = (device) => (device + 0.5) / scale;
-
-async function perform(browser, actions) {
-  let held = false;
-  for (const a of actions) {
-    const at = { x: css(a.x), y: css(a.y) };
-    if (a.kind === "down") {
-      if (held) throw new Error("a press while the button is held");
-      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: 0 });
-      await browser.page("Input.dispatchMouseEvent",
-                         { type: "mousePressed", ...at, button: "left", buttons: 1, clickCount: 1 });
-      held = true;
-    } else if (a.kind === "move") {
-      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: held ? 1 : 0 });
-    } else {
-      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: 1 });
-      await browser.page("Input.dispatchMouseEvent",
-                         { type: "mouseReleased", ...at, button: "left", buttons: 0, clickCount: 1 });
-      held = false;
-    }
-  }
-}
-
-const Keys = { Escape: 27, ArrowUp: 38, a: 65 };
-async function pressKey(browser, key) {
-  const common = { key, code: key === "a" ? "KeyA" : key, windowsVirtualKeyCode: Keys[key] };
-  await browser.page("Input.dispatchKeyEvent", { type: "keyDown", ...common });
-  await browser.page("Input.dispatchKeyEvent", { type: "keyUp", ...common });
-}
-
-// The canvas's RGBA bytes, through base64 in slices small enough for one call.
-async function readCanvas(browser) {
-  const base64 = await browser.evaluate(`(() => {
-    const bytes = Module.bezierContext.getImageData(0, 0, ${Width}, ${Height}).data;
-    let text = "";
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(text);
-  })()`);
-  return Buffer.from(base64, "base64");
-}
-
 // The native tool's image of the events, as RGB bytes.
 function replayImage(name, events) {
   const eventsFile = join(work, `${name}.events`);
@@ -171,9 +83,9 @@ const pageLines = (browser) =>
 const Cases = {
   async draw(browser) {
     const actions = parseActions(readFileSync(file, "utf8"));
-    await openPage(browser);
+    await openPage(browser, pageUrl);
     await checkWindow(browser);
-    await perform(browser, actions);
+    await perform(browser, actions, scale);
     await waitHandled(browser);
     await checkPicture(browser, `draw-${scale}`, receivedEvents(actions));
   },
@@ -184,8 +96,8 @@ const Cases = {
   async "release-outside"(browser) {
     const actions = parseActions(`down 301 203\nmove 900 500\nmove 1400 700\nup 1400 700\n` +
                                  `down 641 513\nmove 1279 1023\nup 903 707\ndown 17 1023\nup 1401 1101\n`);
-    await openPage(browser);
-    await perform(browser, actions);
+    await openPage(browser, pageUrl);
+    await perform(browser, actions, scale);
     await waitHandled(browser);
     const events = receivedEvents(actions);
     check(events === "down 301 203\ndown 641 513\nup 903 707\ndown 17 1023\n", `delivered: ${events}`);
@@ -197,8 +109,8 @@ const Cases = {
   // included.
   async "keys-and-end"(browser) {
     const actions = parseActions("down 100 100\nup 500 300\n");
-    await openPage(browser);
-    await perform(browser, actions);
+    await openPage(browser, pageUrl);
+    await perform(browser, actions, scale);
     await pressKey(browser, "ArrowUp");
     await pressKey(browser, "a");
     await waitHandled(browser);
@@ -210,7 +122,7 @@ const Cases = {
     check(JSON.stringify(await pageLines(browser)) === JSON.stringify([EndText]),
           `page after Escape: ${JSON.stringify(await pageLines(browser))}`);
     const passes = await browser.evaluate("Module.bezierLayer.passes");
-    await perform(browser, parseActions("down 700 700\nup 800 800\n"));
+    await perform(browser, parseActions("down 700 700\nup 800 800\n"), scale);
     await pressKey(browser, "Escape");
     await sleep(300);
     check(await browser.evaluate("Module.bezierLayer.passes") === passes, "passes after the end");
@@ -222,7 +134,7 @@ const Cases = {
   // At rest the loop runs and writes nothing to the canvas; one click then
   // writes exactly its dot's pixel, once for the press and once for the release.
   async rest(browser) {
-    await openPage(browser);
+    await openPage(browser, pageUrl);
     await browser.evaluate("Module.bezierLayer.areas = []");
     const passes = await browser.evaluate("Module.bezierLayer.passes");
     await sleep(1000);
@@ -230,7 +142,7 @@ const Cases = {
     check(rest.passes > passes, `the frame loop made no pass in 1 s of rest`);
     check(rest.areas.length === 0, `canvas writes at rest: ${JSON.stringify(rest.areas)}`);
     const actions = parseActions("down 517 333\nup 517 333\n");
-    await perform(browser, actions);
+    await perform(browser, actions, scale);
     await waitHandled(browser);
     const areas = await browser.evaluate("Module.bezierLayer.areas");
     check(JSON.stringify(areas) === JSON.stringify([[517, 333, 1, 1], [517, 333, 1, 1]]),

@@ -1,0 +1,92 @@
+// What the page's tests, its demo and its measurement share: opening the page,
+// waiting for its frame loop, sending trusted input through the DevTools
+// protocol, reading the canvas back.
+export const Width = 1280, Height = 1024;
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export async function waitFor(browser, expression, what, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (await browser.evaluate(expression)) return;
+    await sleep(10);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+// The page, running: its first presentation has been made.
+export async function openPage(browser, url) {
+  await browser.page("Page.navigate", { url });
+  await waitFor(browser, "typeof Module !== 'undefined' && !!Module.bezierLayer && Module.bezierLayer.writes > 0",
+                "the first presentation");
+}
+
+// Every queued event taken, and a pass made after the last one was handled.
+export async function waitHandled(browser) {
+  await waitFor(browser, "Module.bezierInput.length === 0", "the queued input to be taken");
+  const passes = await browser.evaluate("Module.bezierLayer.passes");
+  await waitFor(browser, `Module.bezierLayer.passes > ${passes}`, "a pass after the input");
+}
+
+// The hand's actions: `down X Y`, `move X Y`, `up X Y` in device pixels of the
+// canvas; blank lines and # comments skipped. A position off the canvas is
+// allowed: the page lies in a larger viewport.
+export function parseActions(text) {
+  const actions = [];
+  for (const line of text.split("\n")) {
+    const trimmed = line.trim();
+    if (trimmed === "" || trimmed.startsWith("#")) continue;
+    const [kind, x, y] = trimmed.split(/\s+/);
+    if (!["down", "move", "up"].includes(kind)) throw new Error(`bad action: ${line}`);
+    actions.push({ kind, x: Number(x), y: Number(y) });
+  }
+  return actions;
+}
+
+export const onCanvas = (a) => a.x >= 0 && a.y >= 0 && a.x < Width && a.y < Height;
+
+// What the program receives: the presses and releases on the canvas.
+export const receivedEvents = (actions) =>
+  actions.filter((a) => a.kind !== "move" && onCanvas(a)).map((a) => `${a.kind} ${a.x} ${a.y}\n`).join("");
+
+// Sends the actions as trusted mouse input, each position the middle of its
+// device pixel in CSS pixels, so that it names that pixel at any scale.
+export async function perform(browser, actions, scale) {
+  const css = (device) => (device + 0.5) / scale;
+  let held = false;
+  for (const a of actions) {
+    const at = { x: css(a.x), y: css(a.y) };
+    if (a.kind === "down") {
+      if (held) throw new Error("a press while the button is held");
+      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: 0 });
+      await browser.page("Input.dispatchMouseEvent",
+                         { type: "mousePressed", ...at, button: "left", buttons: 1, clickCount: 1 });
+      held = true;
+    } else if (a.kind === "move") {
+      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: held ? 1 : 0 });
+    } else {
+      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: 1 });
+      await browser.page("Input.dispatchMouseEvent",
+                         { type: "mouseReleased", ...at, button: "left", buttons: 0, clickCount: 1 });
+      held = false;
+    }
+  }
+}
+
+const Keys = { Escape: 27, ArrowUp: 38, a: 65 };
+export async function pressKey(browser, key) {
+  const common = { key, code: key === "a" ? "KeyA" : key, windowsVirtualKeyCode: Keys[key] };
+  await browser.page("Input.dispatchKeyEvent", { type: "keyDown", ...common });
+  await browser.page("Input.dispatchKeyEvent", { type: "keyUp", ...common });
+}
+
+// The canvas's RGBA bytes, through base64 in slices small enough for one call.
+export async function readCanvas(browser) {
+  const base64 = await browser.evaluate(`(() => {
+    const bytes = Module.bezierContext.getImageData(0, 0, ${Width}, ${Height}).data;
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  })()`);
+  return Buffer.from(base64, "base64");
+}
