@@ -14,6 +14,8 @@ packages=(
   clang libclang-rt-14-dev
   valgrind strace binutils linux-perf util-linux
   clang-format shellcheck
+  # the web page: its toolchain, the browser its tests run in, the server of scripts/run.sh --web
+  emscripten chromium python3
   # the packages: icon bitmaps, the .deb's dependencies, Debian's checkers, the zip's test
   librsvg2-bin dpkg-dev file lintian desktop-file-utils man-db groff-base unzip
 )

@@ -4,9 +4,10 @@
 #   windows-i686  the 32-bit Windows program and tools, their tests under Wine,
 #                 and byte-identity of the two builds' images
 #   asan          the Linux program, tools and unit tests with ASan + UBSan
+#   web           the page: core tests under Node, the page in headless Chromium
 #   fuzz          a bounded libFuzzer run of each fuzz target
-# Native goes first: the Windows tests compare against the native tools.
-# Usage: scripts/test.sh [PRESET...]   (default: all four, in that order)
+# Native goes first: the Windows and web tests compare against the native tools.
+# Usage: scripts/test.sh [PRESET...]   (default: all five, in that order)
 # Ends with "all: N passed, N failed" and exit code 0 only when nothing failed.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
@@ -14,7 +15,7 @@ cd "$(dirname "$0")/.." || exit 1
 scripts/install-deps.sh || exit 1
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native windows-i686 asan fuzz)
+[ ${#presets[@]} -gt 0 ] || presets=(native windows-i686 asan web fuzz)
 
 # Every test that ran counts as passed or failed; a configuration that did not
 # build, or whose tests did not run, or that failed after all its tests passed,
