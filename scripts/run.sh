@@ -2,23 +2,57 @@
 # Installs what is missing, builds the program and runs it.
 #   scripts/run.sh            the Linux program on your display
 #   scripts/run.sh --windows  the 32-bit Windows program under Wine on your display
+#   scripts/run.sh --web      the page, served on 127.0.0.1 at a port it prints
 # Without a display it says so and runs the same program (with --windows, the
 # Windows one under Wine) in a virtual display instead, draws a short demo with
-# real mouse events and saves a screenshot.
+# real mouse events and saves a screenshot; with --web it draws the demo on the
+# page in headless Chromium, with real input, and saves a screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: scripts/run.sh [--windows]"
+usage="usage: scripts/run.sh [--windows | --web]"
 windows=0
+web=0
 for argument in "$@"; do
   case $argument in
     --windows) windows=1 ;;
+    --web) web=1 ;;
     -h | --help) echo "$usage"; exit 0 ;;
     *) echo "run: unknown argument '$argument'" >&2; echo "$usage" >&2; exit 2 ;;
   esac
 done
 
 scripts/install-deps.sh
+
+if [ "$web" -eq 1 ]; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web --target bezier
+  # The page is one file; any static server will do. Port 0: the system picks
+  # a free one, and the server's first line names it.
+  server_log=$(mktemp)
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory build/web >"$server_log" 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; rm -f "$server_log"' EXIT
+  port=
+  for _ in $(seq 100); do
+    port=$(sed -n 's/^Serving HTTP on 127.0.0.1 port \([0-9]*\).*/\1/p' "$server_log")
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "run: the web server did not start: $(cat "$server_log")" >&2; exit 1; }
+  url="http://127.0.0.1:$port/bezier.html"
+  echo "Serving the page at $url (build/web/bezier.html also opens from disk)"
+  if [ -n "${DISPLAY:-}" ] && timeout 10 xdpyinfo >/dev/null 2>&1; then
+    echo "Open it in a browser. Drag twice with the left button to draw a curve; Escape ends it. Ctrl-C stops the server."
+    wait "$server"
+    exit 0
+  fi
+  echo "There is no display here (DISPLAY is unset or unreachable)."
+  echo "Drawing the demo on the page in headless Chromium with real mouse events instead."
+  node scripts/web-demo.mjs "$url" build/web-demo.png
+  echo "Screenshot: $PWD/build/web-demo.png"
+  exit 0
+fi
 
 # The native tools are needed either way: bezier-replay draws the reference the
 # demo's screen is checked against.
