@@ -4,9 +4,10 @@
 #include "platform/shared/layer.h"
 #include "render/surface.h"
 
-bool IsWholeSurfaceCall(int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
-                        int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi,
-                        UINT iUsage, DWORD rop) {
+bool IsWholeSurfaceCall(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
+                        int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
+                        const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
+  if (!IsLiveDC(hdc)) return false;
   if (xDest != 0 || yDest != 0 || xSrc != 0 || ySrc != 0) return false;
   if (DestWidth != SurfaceWidth || SrcWidth != SurfaceWidth) return false;
   if (DestHeight != SurfaceHeight || SrcHeight != SurfaceHeight) return false;

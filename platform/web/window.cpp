@@ -3,22 +3,15 @@
 // 1280 / devicePixelRatio CSS pixels wide so that one surface pixel is one
 // screen pixel at any zoom or display scaling; its title is the page's. As on
 // Win32, the window procedure is called from inside creation, showing and
-// destruction. The canvas stays on the page after the program ends, with its
+// destruction. The class and the cursor's arrow (the canvas shows the
+// browser's) are the shared ones. The canvas stays on the page after the program ends, with its
 // picture.
 #include <emscripten.h>
 
-#include <cstring>
-
 #include "platform/web/layer.h"
 
-static char ClassName[256];
-static WNDPROC ClassProcedure;
 static bool Shown;
 static char WindowToken;  // the handle of the one window
-static char IconToken;
-static char ArrowToken;
-
-constexpr ATOM ClassAtom = 0xC000;  // Win32 gives registered classes atoms from 0xC000 up
 
 // The canvas, made the page's first element, its CSS size kept at its device
 // size over the pixel ratio whenever that changes (zoom, another screen).
@@ -47,41 +40,16 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
 });
 // clang-format on
 
-WNDPROC WindowProcedure() { return ClassProcedure; }
-
 static HWND WindowHandle() { return reinterpret_cast<HWND>(&WindowToken); }
-
-LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!IsLiveWindow(hWnd)) return 0;
-  return ClassProcedure(hWnd, message, wParam, lParam);
-}
-
-HICON WINAPI LoadIconA(HINSTANCE, LPCSTR) { return reinterpret_cast<HICON>(&IconToken); }
-
-// The canvas shows the browser's arrow, which is what IDC_ARROW names.
-HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
-  if (hInstance != nullptr || lpCursorName != IDC_ARROW) return nullptr;
-  return reinterpret_cast<HCURSOR>(&ArrowToken);
-}
 
 // The page has no frame around the canvas: the client area is the whole window.
 BOOL WINAPI AdjustWindowRect(RECT* lpRect, DWORD, BOOL) { return lpRect != nullptr; }
-
-ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
-  if (!lpWndClass || !lpWndClass->lpfnWndProc || !lpWndClass->lpszClassName) return 0;
-  if (ClassProcedure) return 0;  // one class, registered once, as the program needs
-  size_t length = strlen(lpWndClass->lpszClassName);
-  if (length == 0 || length >= sizeof ClassName) return 0;
-  memcpy(ClassName, lpWndClass->lpszClassName, length + 1);
-  ClassProcedure = lpWndClass->lpfnWndProc;
-  return ClassAtom;
-}
 
 // The page places the canvas: the asked position has no meaning here, and the
 // size is the surface's, which is the only one the program asks for.
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD, int, int,
                             int nWidth, int nHeight, HWND, HMENU, HINSTANCE, LPVOID) {
-  if (!ClassProcedure || !lpClassName || strcmp(lpClassName, ClassName) != 0) return nullptr;
+  if (!IsRegisteredClass(lpClassName)) return nullptr;
   if (IsLiveWindow(WindowHandle())) return nullptr;  // the program has one window
   if (nWidth <= 0 || nHeight <= 0 || nWidth > 32767 || nHeight > 32767) return nullptr;
   if (!MakeCanvas(nWidth, nHeight, lpWindowName ? lpWindowName : "")) return nullptr;
@@ -89,7 +57,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   StartLiveWindow(WindowHandle());
   StartInput();
   // Our subset has no CREATESTRUCT; the program's procedure does not read it.
-  ClassProcedure(WindowHandle(), WM_CREATE, 0, 0);
+  CallClassProcedure(WindowHandle(), WM_CREATE, 0, 0);
   return WindowHandle();
 }
 
@@ -107,7 +75,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   if (!IsLiveWindow(hWnd)) return FALSE;
   EndLiveWindow();  // gone from here on, so that WM_DESTROY cannot destroy it twice
   StopInput();
-  ClassProcedure(hWnd, WM_DESTROY, 0, 0);
+  CallClassProcedure(hWnd, WM_DESTROY, 0, 0);
   return TRUE;
 }
 

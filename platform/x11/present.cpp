@@ -114,8 +114,7 @@ static SurfaceArea AreaToSend(bool first) {
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
                          int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
-  if (!IsLiveDC(hdc)) return 0;
-  if (!IsWholeSurfaceCall(xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
+  if (!IsWholeSurfaceCall(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
                           lpBits, lpbmi, iUsage, rop))
     return 0;
   Display* display = CurrentDisplay();

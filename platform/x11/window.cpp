@@ -13,18 +13,12 @@
 
 #include "platform/x11/layer.h"
 
-static char ClassName[256];
-static WNDPROC ClassProcedure;
-static HCURSOR ClassCursor;
 static Window MainWindow;  // 0 when there is no live window
 static GC MainGC;
 static int ClientWidth;
 static int ClientHeight;
 static bool Shown;
-static char IconToken;
-static char ArrowToken;  // IDC_ARROW, the one cursor there is
 
-constexpr ATOM ClassAtom = 0xC000;  // Win32 gives registered classes atoms from 0xC000 up
 constexpr int MapWaitMilliseconds = 5000;
 
 static HWND HandleOf(Window window) {
@@ -39,34 +33,9 @@ bool InsideClientArea(int x, int y) {
   return x >= 0 && y >= 0 && x < ClientWidth && y < ClientHeight;
 }
 
-LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!IsLiveWindow(hWnd)) return 0;
-  return ClassProcedure(hWnd, message, wParam, lParam);
-}
-
-HICON WINAPI LoadIconA(HINSTANCE, LPCSTR) { return reinterpret_cast<HICON>(&IconToken); }
-
-// The program has no cursors of its own and asks for the system's arrow alone.
-// The display is not open yet, so the X cursor is made with the window.
-HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
-  if (hInstance != nullptr || lpCursorName != IDC_ARROW) return nullptr;
-  return reinterpret_cast<HCURSOR>(&ArrowToken);
-}
-
 // The window manager draws its frame outside the window we create, so the
 // client area is the whole window and there is nothing to add.
 BOOL WINAPI AdjustWindowRect(RECT* lpRect, DWORD, BOOL) { return lpRect != nullptr; }
-
-ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
-  if (!lpWndClass || !lpWndClass->lpfnWndProc || !lpWndClass->lpszClassName) return 0;
-  if (ClassProcedure) return 0;  // one class, registered once, as the program needs
-  size_t length = strlen(lpWndClass->lpszClassName);
-  if (length == 0 || length >= sizeof ClassName) return 0;
-  memcpy(ClassName, lpWndClass->lpszClassName, length + 1);
-  ClassProcedure = lpWndClass->lpfnWndProc;
-  ClassCursor = lpWndClass->hCursor;
-  return ClassAtom;
-}
 
 // Asks the window manager for the outer corner at (x, y), a size that cannot
 // change, and a frame without a maximise button or sizing handles.
@@ -104,11 +73,12 @@ static void AskForFixedPlace(Display* display, Window window, int x, int y) {
   // take the window out of taskbars and window switchers on many desktops.
 }
 
-// The class's cursor as an X cursor: the arrow of the cursor theme, or the
-// core cursor font's arrow where no theme has one. None when the class names
-// no cursor, so that the window shows its parent's, as X does by default.
+// The class's cursor as an X cursor, made with the window, once the display is
+// open: the arrow of the cursor theme, or the core cursor font's arrow where
+// no theme has one. None when the class names no cursor, so that the window
+// shows its parent's, as X does by default.
 static Cursor MakeClassCursor(Display* display) {
-  if (ClassCursor != reinterpret_cast<HCURSOR>(&ArrowToken)) return None;
+  if (!ClassUsesArrow()) return None;
   Cursor cursor = XcursorLibraryLoadCursor(display, "left_ptr");
   return cursor != None ? cursor : XCreateFontCursor(display, XC_left_ptr);
 }
@@ -119,8 +89,8 @@ static void NameWindow(Display* display, Window window, const char* title) {
                   XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title), static_cast<int>(strlen(title)));
   XClassHint classHint;
-  classHint.res_name = ClassName;
-  classHint.res_class = ClassName;
+  classHint.res_name = RegisteredClassName();
+  classHint.res_class = RegisteredClassName();
   XSetClassHint(display, window, &classHint);
   XWMHints wmHints = {};
   wmHints.flags = InputHint | StateHint;
@@ -133,7 +103,7 @@ static void NameWindow(Display* display, Window window, const char* title) {
 
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD, int X, int Y,
                             int nWidth, int nHeight, HWND, HMENU, HINSTANCE, LPVOID) {
-  if (!ClassProcedure || !lpClassName || strcmp(lpClassName, ClassName) != 0) return nullptr;
+  if (!IsRegisteredClass(lpClassName)) return nullptr;
   if (MainWindow != 0) return nullptr;  // the program has one window
   if (nWidth <= 0 || nHeight <= 0 || nWidth > 32767 || nHeight > 32767) return nullptr;
   Display* display = OpenDisplay();
@@ -172,7 +142,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   HWND handle = HandleOf(window);
   StartLiveWindow(handle);
   // Our subset has no CREATESTRUCT; the program's procedure does not read it.
-  ClassProcedure(handle, WM_CREATE, 0, 0);
+  CallClassProcedure(handle, WM_CREATE, 0, 0);
   return handle;
 }
 
@@ -218,7 +188,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   XFreeGC(display, MainGC);
   XDestroyWindow(display, window);
   XFlush(display);
-  ClassProcedure(hWnd, WM_DESTROY, 0, 0);
+  CallClassProcedure(hWnd, WM_DESTROY, 0, 0);
   return TRUE;
 }
 
