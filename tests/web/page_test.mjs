@@ -1,13 +1,13 @@
 // One test of the page in headless Chromium, with trusted input:
 //   node page_test.mjs CASE SCALE [FILE]
 // CASE is draw (the presses, moves and releases of FILE), release-outside,
-// keys-and-end, rest or no-canvas; SCALE the device scale factor. The canvas
+// keys-and-end, rest, served (over HTTP) or no-canvas; SCALE the device scale factor. The canvas
 // is read back with getImageData and compared, byte for byte, with what the
 // native bezier-replay draws for the presses and releases that landed on it.
 // Settings: BEZIER_PAGE (the page), BEZIER_REPLAY (the native tool), WORK (a folder).
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
+import { basename, dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "./chromium.mjs";
 import { Height, Width, openPage, parseActions, perform, pressKey, readCanvas, receivedEvents, sleep, waitFor,
@@ -148,6 +148,31 @@ const Cases = {
     check(JSON.stringify(areas) === JSON.stringify([[517, 333, 1, 1], [517, 333, 1, 1]]),
           `canvas writes for one click: ${JSON.stringify(areas)}`);
     await checkPicture(browser, `click-${scale}`, receivedEvents(actions));
+  },
+
+  // The page from a web server, as scripts/run.sh --web serves it: the same
+  // one file works over HTTP as from disk.
+  async served(browser) {
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                                     "--directory", dirname(process.env.BEZIER_PAGE)]);
+    try {
+      const port = await new Promise((resolve, reject) => {
+        let output = "";
+        server.stdout.on("data", (data) => {
+          output += data;
+          const found = /port (\d+)/.exec(output);
+          if (found) resolve(found[1]);
+        });
+        server.on("exit", () => reject(new Error(`the server ended: ${output}`)));
+      });
+      const actions = parseActions("down 640 512\nup 1000 900\n");
+      await openPage(browser, `http://127.0.0.1:${port}/${basename(process.env.BEZIER_PAGE)}`);
+      await perform(browser, actions, scale);
+      await waitHandled(browser);
+      await checkPicture(browser, `served-${scale}`, receivedEvents(actions));
+    } finally {
+      server.kill();
+    }
   },
 
   // A browser without a 2D canvas: the start-up fails, as it says on the page.
