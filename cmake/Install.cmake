@@ -25,7 +25,8 @@ if(WIN32)
   install(TARGETS bezier bezier-replay RUNTIME DESTINATION .)
   # Notepad before Windows 10 shows a text with bare LF line ends as one line.
   configure_file(${_packaging}/README.txt ${_generated}/README.txt @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${_generated}/README.txt DESTINATION .)
+  configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${_generated}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${_generated}/README.txt ${_generated}/LICENSE.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
 else()
   find_program(BEZIER_RSVG_CONVERT rsvg-convert REQUIRED)  # Debian: librsvg2-bin
