@@ -10,12 +10,8 @@ find_program(BEZIER_ICOTOOL icotool REQUIRED)            # Debian: icoutils
 set(_windows ${CMAKE_SOURCE_DIR}/packaging/windows)
 set(_resources ${CMAKE_BINARY_DIR}/resources)
 
-# Windows numbers a version with four parts: 1.0 and 1.0.0 both become 1,0,0,0.
-string(REPLACE "." ";" _parts ${BEZIER_VERSION})
-list(APPEND _parts 0 0 0)
-list(SUBLIST _parts 0 4 _parts)
-list(JOIN _parts "," BEZIER_RC_VERSION_COMMAS)
-list(JOIN _parts "." BEZIER_RC_VERSION_DOTS)
+set(BEZIER_RC_VERSION_DOTS ${BEZIER_VERSION_FOUR})  # 1.0.0.0, from Install.cmake
+string(REPLACE "." "," BEZIER_RC_VERSION_COMMAS ${BEZIER_VERSION_FOUR})
 
 # The sizes Explorer and the taskbar ask for, at 100 % to 200 % scaling; 256 is
 # kept as PNG inside the .ico, as Windows Vista and later read it.
