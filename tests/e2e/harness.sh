@@ -43,7 +43,7 @@ CLIENT_H=
 
 for tool in "$E2E_PROGRAM" "${E2E_REPLAY:-}"; do
   [ -z "$tool" ] || [ -f "$tool" ] ||
-    Fail "$tool is missing (the Wine tests take bezier-replay and their X helper from the native build: build the native preset first)"
+    Fail "$tool is missing (the Windows build makes the native helpers in its folder native/, or takes them from BEZIER_NATIVE_BUILD_DIR)"
 done
 
 # RunWine PROGRAM ARGS...: a Windows helper in the test's prefix, bounded.
