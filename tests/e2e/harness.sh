@@ -71,6 +71,19 @@ WaitProgramExit() {
   PROGRAM_PID=
 }
 
+# ExpectDrawsAndQuits EVENTS: starts the program, drives the presses and
+# releases of EVENTS into its window, waits for the replay image of EVENTS in
+# the client area, and expects Escape to end the program with 0.
+ExpectDrawsAndQuits() {
+  StartProgram
+  FindWindow
+  Drive "$1"
+  ExpectClientShows "$1" 30
+  PressKey Escape
+  WaitProgramExit 20
+  ExpectExitCode 0
+}
+
 # ExpectExitCode WANT: the program has ended with exactly WANT.
 ExpectExitCode() {
   [ "$PROGRAM_RC" = "$1" ] || Fail "the program ended with exit code $PROGRAM_RC, expected $1"

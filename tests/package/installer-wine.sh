@@ -97,13 +97,7 @@ Note "installed $version: $installed_files, the shortcut and the uninstall entry
 
 # shellcheck disable=SC2034 # for the harness's StartProgram
 E2E_PROGRAM=$folder_unix/bezier.exe
-StartProgram
-FindWindow
-Drive "$events"
-ExpectClientShows "$events" 30
-PressKey Escape
-WaitProgramExit 20
-ExpectExitCode 0
+ExpectDrawsAndQuits "$events"
 WaitWine
 Note "the installed bezier.exe drew $(basename "$events") and Escape ended it with 0"
 
