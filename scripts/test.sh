@@ -6,7 +6,8 @@
 #   asan          the Linux program, tools and unit tests with ASan + UBSan
 #   web           the page: core tests under Node, the page in headless Chromium
 #   fuzz          a bounded libFuzzer run of each fuzz target
-# Native goes first: the Windows and web tests compare against the native tools.
+# The Windows and web builds make the native tools their tests compare against
+# themselves.
 # Usage: scripts/test.sh [PRESET...]   (default: all five, in that order)
 # Ends with "all: N passed, N failed" and exit code 0 only when nothing failed.
 set -uo pipefail

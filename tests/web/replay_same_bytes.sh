@@ -8,8 +8,8 @@ node=$1 web_tool=$2 native_tool=$3 work=$4
 shift 4
 
 if [ ! -x "$native_tool" ]; then
-  echo "replay_same_bytes: no native tool at $native_tool: build the native preset first" \
-       "(cmake --workflow --preset native), or point BEZIER_NATIVE_BUILD_DIR at a native build" >&2
+  echo "replay_same_bytes: no native tool at $native_tool: the web build makes it in its folder native/" \
+       "unless BEZIER_NATIVE_BUILD_DIR points at another native build" >&2
   exit 1
 fi
 rm -rf "$work"
