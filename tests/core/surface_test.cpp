@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/packed_position.h"
 
 namespace {

@@ -21,7 +21,7 @@
 
 #include "editor/editor.h"
 #include "render/surface.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/packed_position.h"
 #include "tools/png_writer.h"
 

@@ -7,7 +7,7 @@
 #include "render/surface.h"
 #include "shell/window.h"
 #include "shell/wndproc.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 using fake::Call;
 

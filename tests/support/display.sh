@@ -11,7 +11,7 @@
 # The caller may set, before sourcing:
 #   TEST_NAME          how messages name the script (default: the script's name)
 # and before calling:
-#   E2E_CLOSE_WINDOW   e2e-close-window (tests/e2e/close_window.c), for CloseWindow
+#   E2E_CLOSE_WINDOW   e2e-close-window (tests/support/close_window.c), for CloseWindow
 #   ScreenDepth        bits per pixel of the next StartDisplay's screen (24)
 #   XvfbOptions        more options for every StartDisplay (an array)
 #   XVFB_AS            a command the X server runs under, e.g. as another user
