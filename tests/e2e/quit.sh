@@ -4,18 +4,15 @@
 # button), and under Wine also Alt+F4, which Windows' default processing turns
 # into the same close command. Each ends the program with exit code 0 and takes
 # the window away.
-#   E2E_PLATFORM=native|wine tests/e2e/quit.sh escape|close|alt-f4
+#   E2E_BUILD=build/native|build/windows-i686 tests/e2e/quit.sh escape|close|alt-f4
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 way=${1:?usage: quit.sh escape|close|alt-f4}
 
-StartDisplay
-StartProgram
-FindWindow
+OpenWindow
 # Something drawn first, so the loop is known to run and to handle input.
-printf 'down 640 512\nup 700 560\n' >"$E2E_TMP/events"
-Drive "$E2E_TMP/events"
-ExpectClientShows "$E2E_TMP/events" 30
+printf 'down 640 512\nup 700 560\n' >"$WORK/events"
+DrawAndExpect "$WORK/events"
 
 case $way in
   escape) PressKey Escape ;;
@@ -25,8 +22,8 @@ case $way in
 esac
 WaitProgramExit 15
 ExpectExitCode 0
-if [ "$E2E_PLATFORM" = native ]; then
-  [ ! -s "$E2E_TMP/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
+if [ "$Platform" = native ]; then
+  [ ! -s "$WORK/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
 fi
 left=$(WindowsNamed "$WindowTitle")
 [ -z "$left" ] || Fail "the window is still there after the program ended: $left"

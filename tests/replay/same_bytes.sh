@@ -10,7 +10,7 @@ shift 4
 
 if [ ! -x "$native_tool" ]; then
   echo "same_bytes: no native tool at $native_tool: build the native preset first" \
-       "(cmake --workflow --preset native), or point BEZIER_NATIVE_BUILD_DIR at a native build" >&2
+       "(cmake --workflow --preset native)" >&2
   exit 1
 fi
 
