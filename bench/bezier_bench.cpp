@@ -31,11 +31,6 @@
 // Pixel indices of the last traced scalar curve, in the order they were written.
 static int32_t ScalarTrace[SampleCount];
 
-static bool ScalarInside(const ControlPoint& point) {
-  return point.x >= 0.0f && point.x <= float(SurfaceWidth - 1) && point.y >= 0.0f &&
-         point.y <= float(SurfaceHeight - 1);
-}
-
 // The same samples as DrawCurve, one at a time (tests/support/one_lane_curve.h:
 // the same parameter for every sample, the same grouping of every product and
 // sum, each rounded to single on its own), put on the surface with the same
@@ -43,9 +38,7 @@ static bool ScalarInside(const ControlPoint& point) {
 template <bool Trace>
 static void ScalarCurve() {
   const ControlPointSet& p = ControlPoints;
-  if (!ScalarInside(p.P0) || !ScalarInside(p.P1) || !ScalarInside(p.P2) || !ScalarInside(p.P3)) {
-    return;
-  }
+  if (!CurveInsideSurface(p)) return;
   int sample = 0;
   SampleCurveOneLane(p, [&](float, float x, float y) {
     const int32_t column = _mm_cvtss_si32(_mm_set_ss(x));  // nearest, ties to even
