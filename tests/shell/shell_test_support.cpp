@@ -29,6 +29,15 @@ Call ToDefault(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 Call PostQuit() { return {"PostQuitMessage", {0}}; }
 
+std::vector<Call> IdlePass() { return {Present(), Pause(), Poll()}; }
+std::vector<Call> QuitPass() { return {Present(), Pause(), Poll(), Retrieve()}; }
+std::vector<Call> MessagePass(const std::vector<Call>& handling) {
+  return Join({{Present(), Pause(), Poll(), Retrieve(), Translate(), Dispatch()}, handling});
+}
+std::vector<Call> MessagePass(UINT message, WPARAM wParam, LPARAM lParam) {
+  return MessagePass({ToWindow(message, wParam, lParam), ToDefault(message, wParam, lParam)});
+}
+
 std::vector<Call> StartupCalls() {
   return {
       {"GetModuleHandleA", {nullptr}},
