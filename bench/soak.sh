@@ -12,6 +12,7 @@ seed=${2:-1}
 for built in build/native/bezier build/native/bezier-replay build/windows-i686/bezier.exe; do
   [ -f "$root/$built" ] || { echo "soak: $built is not built; run: scripts/test.sh native windows-i686" >&2; exit 1; }
 done
+export E2E_NATIVE_BUILD=$root/build/native  # the reference for both
 status=0
 for preset in native windows-i686; do
   E2E_BUILD=$root/build/$preset TEST_NAME=soak.$preset \

@@ -14,19 +14,47 @@ endif()
 # the top, and each test folder appends its area once.
 set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_PLATFORM})
 
-# The native build beside a Windows one (build/native), which the test command
-# builds first: its bezier-replay is the reference for the Windows build's
-# pictures (tests/replay, and the scripts through tests/support/build.sh, which
-# finds it the same way), and its X clients drive the Windows program's window.
+# The native programs the Windows build's tests use beside Wine: bezier-replay,
+# the reference for the images (tests/replay, tests/e2e); e2e-close-window and
+# e2e-watch, X clients that send the close request and watch the window; and
+# bezier, which runs beside bezier.exe in a fault test. The Windows build makes
+# them itself, in a native build of this source tree in its folder native/, so
+# that its workflow needs nothing else; BEZIER_NATIVE_BUILD_DIR names another
+# native build to take them from instead.
 if(WIN32)
-  get_filename_component(BEZIER_NATIVE_BUILD_DIR ${CMAKE_BINARY_DIR}/../native ABSOLUTE)
+  set(BEZIER_NATIVE_BUILD_DIR "" CACHE PATH
+      "Native build whose programs the Windows build's tests use (empty: build them in native/)")
+  if(NOT BEZIER_NATIVE_BUILD_DIR)
+    include(ExternalProject)
+    set(_helpers bezier bezier-replay e2e-close-window e2e-watch)
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+      set(_build_helpers $(MAKE) ${_helpers})  # in the outer make's job pool
+    else()
+      set(_build_helpers ${CMAKE_COMMAND} --build . --target ${_helpers})
+    endif()
+    # No toolchain file: the host's compiler. Built on every build, so a changed
+    # source reaches the helpers as it reaches the Windows programs.
+    ExternalProject_Add(bezier-native-helpers
+      SOURCE_DIR ${CMAKE_SOURCE_DIR}
+      BINARY_DIR ${CMAKE_BINARY_DIR}/native
+      CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEZIER_TESTS=ON
+      BUILD_COMMAND ${_build_helpers}
+      BUILD_ALWAYS ON
+      INSTALL_COMMAND ""
+      USES_TERMINAL_BUILD OFF)
+    set(BEZIER_NATIVE_BUILD_DIR ${CMAKE_BINARY_DIR}/native)
+  endif()
 endif()
 
 # bezier_e2e_environment(VAR): sets VAR to the settings tests/e2e/harness.sh
 # takes for this build (its opening comment lists them): the build folder, from
-# which it finds every program, and whether the build is sanitized.
+# which it finds every program, for the Windows build the native build whose
+# tools its tests use, and whether the build is sanitized.
 function(bezier_e2e_environment var)
   set(environment E2E_BUILD=${CMAKE_BINARY_DIR})
+  if(WIN32)
+    list(APPEND environment E2E_NATIVE_BUILD=${BEZIER_NATIVE_BUILD_DIR})
+  endif()
   if(BEZIER_SANITIZE)
     # AddressSanitizer holds freed memory in quarantine, so resident memory
     # grows under it by design; LeakSanitizer checks for leaks at the end.

@@ -18,6 +18,11 @@ if(NOT _newest MATCHES "^bezier \\(([0-9][0-9.]*)\\) ")
   message(FATAL_ERROR "packaging/changelog: the first line names no version: ${_newest}")
 endif()
 set(BEZIER_VERSION ${CMAKE_MATCH_1})
+# Windows numbers a version with four parts: 1.0 and 1.0.0 both become 1.0.0.0.
+string(REPLACE "." ";" _parts ${BEZIER_VERSION})
+list(APPEND _parts 0 0 0)
+list(SUBLIST _parts 0 4 _parts)
+list(JOIN _parts "." BEZIER_VERSION_FOUR)
 
 if(WIN32)
   # The zip unpacks to one folder with the two programs and a note beside them:
@@ -25,8 +30,15 @@ if(WIN32)
   install(TARGETS bezier bezier-replay RUNTIME DESTINATION .)
   # Notepad before Windows 10 shows a text with bare LF line ends as one line.
   configure_file(${_packaging}/README.txt ${_generated}/README.txt @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${_generated}/README.txt DESTINATION .)
-  set(CPACK_GENERATOR ZIP)
+  configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${_generated}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${_generated}/README.txt ${_generated}/LICENSE.txt DESTINATION .)
+  # The zip, and the installer made with NSIS from packaging/windows/NSIS.template.in,
+  # named bezier-VERSION-setup.exe by cmake/CPackOptions.cmake.
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_MODULE_PATH ${_packaging}/windows)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/CPackOptions.cmake)
+  set(CPACK_BEZIER_ICON ${CMAKE_BINARY_DIR}/resources/bezier.ico)  # cmake/WindowsResources.cmake
+  set(CPACK_BEZIER_VERSION_FOUR ${BEZIER_VERSION_FOUR})
 else()
   find_program(BEZIER_RSVG_CONVERT rsvg-convert REQUIRED)  # Debian: librsvg2-bin
   find_program(BEZIER_GZIP gzip REQUIRED)

@@ -25,6 +25,7 @@ built=("$root/build/native/bezier-replay")
 build_hint="cmake --workflow --preset native"
 if [ "$platform" = wine ]; then
   export E2E_BUILD=$root/build/windows-i686
+  export E2E_NATIVE_BUILD=$root/build/native  # what scripts/run.sh builds
   tools+=(wine)
   built+=("$E2E_BUILD/bezier.exe" "$E2E_BUILD/tests/support/e2e-window-info.exe")
   build_hint="$build_hint; cmake --preset windows-i686 && cmake --build --preset windows-i686 --target bezier e2e-window-info"

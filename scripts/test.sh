@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs the CMake workflow of every preset (each
 # configures, builds and tests one configuration; CMakePresets.json says what
-# each is), in the order the presets are listed there: native goes first, since
-# the Windows build's tests compare against the native tools.
+# each is), in the order the presets are listed there. The Windows build makes
+# the native tools its tests compare against itself.
 # Usage: scripts/test.sh [PRESET...]   (default: every workflow preset)
 # Ends with "all: N passed, N failed" and exit code 0 only when nothing failed.
 set -uo pipefail

@@ -11,6 +11,8 @@
 #   E2E_BUILD          the build under test, build/native or build/windows-i686;
 #                      the program, bezier-replay and the helpers are found from
 #                      it, and so is the platform (bezier.exe: Wine)
+#   E2E_NATIVE_BUILD   for a Windows build, the native build whose bezier-replay,
+#                      bezier and X clients its tests use (default: its native/)
 #   TEST_NAME          the test's name in messages and for its kept pictures
 #                      (default: the script's name and first argument)
 #   E2E_XVFB_ARGS      more Xvfb options, e.g. "-extension MIT-SHM" to switch
@@ -41,7 +43,7 @@ CLIENT_H=
 
 for tool in "$Program" "$Replay"; do
   [ -f "$tool" ] ||
-    Fail "$tool is missing (the Wine tests take bezier-replay and their X helpers from the native build: build the native preset first)"
+    Fail "$tool is missing (a Windows build makes the native tools in its folder native/, or takes them from BEZIER_NATIVE_BUILD_DIR)"
 done
 
 # RunWine PROGRAM ARGS...: a Windows helper in the test's prefix, bounded.
@@ -190,6 +192,15 @@ DriveBurst() {
 DrawAndExpect() {
   Drive "$1"
   ExpectClientShows "$1" 30
+}
+
+# ExpectDrawsAndQuits EVENTS: starts the program in the display there is, draws
+# EVENTS and expects the replay image, and Escape to end it with 0 (within 20 s).
+ExpectDrawsAndQuits() {
+  StartProgram
+  FindWindow
+  DrawAndExpect "$1"
+  EscapeEndsWithZero 20
 }
 
 # PressKey NAME: a key with the pointer over the window. Without a window

@@ -26,8 +26,5 @@ timeout 60 "$Replay" -o "$WORK/native.png" "$events" || Fail "the native bezier-
 cmp "$top/picture.png" "$WORK/native.png" ||
   Fail "bezier-replay.exe from the zip draws $(basename "$events") differently from the native tool"
 
-StartProgram
-FindWindow
-DrawAndExpect "$events"
-EscapeEndsWithZero 20
+ExpectDrawsAndQuits "$events"
 Note "bezier-replay.exe from the zip draws as the native tool; bezier.exe drew $(basename "$events") and Escape ended it with 0"

@@ -2,9 +2,9 @@
 # Where a build's programs are, all found from one folder: E2E_BUILD, the build
 # under test (build/<preset>). Sourced by tests/support/display.sh, before
 # anything else. The tests of a Windows build take the native tools
-# (bezier-replay, the reference of every picture, and the X clients of
-# tests/support) from the native build beside it, build/native, which the test
-# command builds first.
+# (bezier-replay, the reference of every picture, the native program and the X
+# clients of tests/support) from a native build: E2E_NATIVE_BUILD, by default
+# the one the Windows build makes in its folder native/.
 
 [ -n "${E2E_BUILD:-}" ] || {
   echo "E2E_BUILD is not set: the build folder of the programs to test, e.g. build/native" >&2
@@ -14,7 +14,7 @@ Build=$(cd "$E2E_BUILD" && pwd) || exit 1
 if [ -e "$Build/bezier.exe" ]; then
   Platform=wine  # bezier.exe under Wine
   Program=$Build/bezier.exe
-  NativeBuild=$(dirname "$Build")/native
+  NativeBuild=${E2E_NATIVE_BUILD:-$Build/native}
 else
   Platform=native
   Program=$Build/bezier
