@@ -31,5 +31,6 @@ LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 void ForgetDestroyedWindow();
 
 // present.cpp: the server asks for part of the window to be drawn again
-// (Expose); the next presentation sends it.
+// (Expose); the next presentation sends it, and takes every Expose queued
+// before it sends anything.
 void RedrawArea(int x, int y, int width, int height);

@@ -116,6 +116,17 @@ void RedrawArea(int x, int y, int width, int height) {
   Exposed = JoinAreas(Exposed, {left, top, right, bottom});
 }
 
+// Every Expose already queued for the window, wherever it stands in the queue:
+// the message queue reads events only as the program asks for messages, one
+// message a pass, so an Expose behind a burst of input would otherwise wait a
+// pass for every event before it, and the screen would show what covered the
+// window all that time.
+static void TakeQueuedExposes(Display* display) {
+  XEvent event;
+  while (XCheckTypedWindowEvent(display, LiveWindow(), Expose, &event))
+    RedrawArea(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+}
+
 // What this presentation must send: what was drawn and what was exposed, as one
 // rectangle; all of it the first time.
 static SurfaceArea AreaToSend(bool first) {
@@ -138,6 +149,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     Shared = ShareSurface(display);
     if (!Shared && !PointImageAtSurface(display)) return 0;
   }
+  TakeQueuedExposes(display);
   const SurfaceArea area = AreaToSend(first);
   if (area.Left >= area.Right || area.Top >= area.Bottom) return SurfaceHeight;
   const unsigned width = unsigned(area.Right - area.Left);
