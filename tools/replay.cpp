@@ -95,8 +95,7 @@ static fs::path TemporaryBeside(const fs::path& target) {
   return target.parent_path() / name;
 }
 
-static int FailToWrite(const std::string& out, const fs::path& temporary,
-                       const std::string& why) {
+static int FailToWrite(const std::string& out, const fs::path& temporary, const std::string& why) {
   std::error_code ignored;
   fs::remove(temporary, ignored);
   return Fail("cannot write '" + out + "': " + why);

@@ -32,9 +32,8 @@ bool IsSameFile(std::FILE* stream, const char* path) {
   if (!IdentityOf(HandleOf(stream), open)) return false;
   // Opened for no access at all, only to be asked which file it is; folders
   // need the backup flag to be opened.
-  const HANDLE file =
-      CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   const bool known = IdentityOf(file, named);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   if (!known || std::memcmp(&open.FileId, &named.FileId, sizeof open.FileId) != 0) return false;

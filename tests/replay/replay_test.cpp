@@ -450,8 +450,8 @@ TEST_F(ReplayTest, LargeFilesAndLongestLines) {
   // 40,000 cycles, each curve drawn, after a comment line and an event line of
   // the longest length there may be, 4096 characters.
   std::vector<Event> events = {{true, 7, 8}};
-  std::string text = "#" + std::string(4095, 'x') + "\n" + "down 7 8" + std::string(4087, ' ') +
-                     "\r\n";
+  std::string text =
+      "#" + std::string(4095, 'x') + "\n" + "down 7 8" + std::string(4087, ' ') + "\r\n";
   for (uint32_t i = 0; i < 160000; ++i) {
     const Event e = {i % 2 == 0, (i * 7919) % 1280, (i * 104729) % 1024};
     events.push_back(e);
@@ -473,6 +473,9 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
     std::string message;  // the whole line on standard error, without its end
   };
   const std::string longLine = "down 1 " + std::string(5000, '1');
+  const std::string NoBreakSpace = "\xC2\xA0";
+  std::string highBytesShown;  // the first 35 of them, as the message quotes them
+  for (int i = 0; i < 35; ++i) highBytesShown += "\\xff";
   const std::vector<BadCase> Cases = {
       {"unknown word", "-o out.png events.txt", "down 1 2\njump 3 4\n", false,
        "bezier-replay: events.txt:2: 'jump 3 4': unknown event 'jump' (expected 'down' or 'up')"},
@@ -525,17 +528,19 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
        "(expected 'down' or 'up')"},
       {"second byte-order mark", "-o out.png events.txt",
        ByteOrderMark + ByteOrderMark + "down 1 2\n", false,
-       "bezier-replay: events.txt:1: '\\xef\\xbb\\xbfdown 1 2': unknown event '\\xef\\xbb\\xbfdown' "
+       "bezier-replay: events.txt:1: '\\xef\\xbb\\xbfdown 1 2': unknown event "
+       "'\\xef\\xbb\\xbfdown' "
        "(expected 'down' or 'up')"},
       {"byte-order mark after a blank", "-o out.png events.txt", " " + ByteOrderMark + "down 1 2\n",
        false,
-       "bezier-replay: events.txt:1: '\\xef\\xbb\\xbfdown 1 2': unknown event '\\xef\\xbb\\xbfdown' "
+       "bezier-replay: events.txt:1: '\\xef\\xbb\\xbfdown 1 2': unknown event "
+       "'\\xef\\xbb\\xbfdown' "
        "(expected 'down' or 'up')"},
       {"part of a byte-order mark", "-o out.png events.txt",
        ByteOrderMark.substr(0, 2) + "down 1 2\n", false,
        "bezier-replay: events.txt:1: '\\xef\\xbbdown 1 2': unknown event '\\xef\\xbbdown' "
        "(expected 'down' or 'up')"},
-      {"no-break space", "-o out.png events.txt", "down\xC2\xA0" "10 10\n", false,
+      {"no-break space", "-o out.png events.txt", "down" + NoBreakSpace + "10 10\n", false,
        "bezier-replay: events.txt:1: 'down\\xc2\\xa010 10': unknown event 'down\\xc2\\xa010' "
        "(expected 'down' or 'up')"},
       {"control bytes, DEL and a NUL", "-o out.png events.txt",
@@ -543,11 +548,7 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
        "bezier-replay: events.txt:1: 'up 1\\x01 2\\x7f\\x00': '1\\x01' is not a decimal number"},
       {"long line with high bytes, shortened", "-o out.png events.txt",
        "down " + std::string(50, '\xFF') + "\n", false,
-       "bezier-replay: events.txt:1: 'down " + [] {
-         std::string shown;
-         for (int i = 0; i < 35; ++i) shown += "\\xff";
-         return shown;
-       }() + "...' needs two numbers"},
+       "bezier-replay: events.txt:1: 'down " + highBytesShown + "...' needs two numbers"},
       {"unknown option", "-x -o out.png events.txt", "down 1 2\n", false,
        "bezier-replay: unknown option '-x' (" + Usage + ")"},
       {"-o without a name", "events.txt -o", "down 1 2\n", false,
