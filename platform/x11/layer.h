@@ -32,5 +32,5 @@ void ForgetDestroyedWindow();
 
 // present.cpp: the server asks for part of the window to be drawn again
 // (Expose); the next presentation sends it, and takes every Expose queued
-// before it sends anything.
+// before it sends anything (and puts a DestroyNotify at the queue's head).
 void RedrawArea(int x, int y, int width, int height);

@@ -114,18 +114,7 @@ static void TranslatePendingEvent() {
   }
 }
 
-// A window destroyed by another client is noticed ahead of the input queued
-// before its DestroyNotify: Win32 would drop that input with the window.
-static void NoticeDestruction() {
-  Display* display = CurrentDisplay();
-  Window window = LiveWindow();
-  XEvent event;
-  if (display && window != 0 && XCheckTypedWindowEvent(display, window, DestroyNotify, &event))
-    ForgetDestroyedWindow();
-}
-
 static bool NextMessage(MSG* lpMsg, bool remove) {
-  NoticeDestruction();
   // Win32 removes a window's messages when it is destroyed.
   if (HasPending && !IsLiveWindow(Pending.hwnd)) HasPending = false;
   if (!HasPending) TranslatePendingEvent();
