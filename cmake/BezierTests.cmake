@@ -15,12 +15,36 @@ endif()
 # faults, hardening, fuzz) once.
 set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_PLATFORM})
 
-# The native build that the Windows build's tests compare against, which the
-# test command builds first: its bezier-replay is the reference for the images
-# (tests/replay, tests/e2e), and its e2e-close-window sends the close request.
+# The native programs the Windows build's tests use beside Wine: bezier-replay,
+# the reference for the images (tests/replay, tests/e2e); e2e-close-window and
+# e2e-watch, X clients that send the close request and watch the window; and
+# bezier, which runs beside bezier.exe in a fault test. The Windows build makes
+# them itself, in a native build of this source tree in its folder native/, so
+# that its workflow needs nothing else; BEZIER_NATIVE_BUILD_DIR names another
+# native build to take them from instead.
 if(WIN32)
-  set(BEZIER_NATIVE_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/native" CACHE PATH
-      "Native build whose bezier-replay and e2e-close-window the Windows build's tests use")
+  set(BEZIER_NATIVE_BUILD_DIR "" CACHE PATH
+      "Native build whose programs the Windows build's tests use (empty: build them in native/)")
+  if(NOT BEZIER_NATIVE_BUILD_DIR)
+    include(ExternalProject)
+    set(_helpers bezier bezier-replay e2e-close-window e2e-watch)
+    if(CMAKE_GENERATOR MATCHES "Makefiles")
+      set(_build_helpers $(MAKE) ${_helpers})  # in the outer make's job pool
+    else()
+      set(_build_helpers ${CMAKE_COMMAND} --build . --target ${_helpers})
+    endif()
+    # No toolchain file: the host's compiler. Built on every build, so a changed
+    # source reaches the helpers as it reaches the Windows programs.
+    ExternalProject_Add(bezier-native-helpers
+      SOURCE_DIR ${CMAKE_SOURCE_DIR}
+      BINARY_DIR ${CMAKE_BINARY_DIR}/native
+      CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEZIER_TESTS=ON
+      BUILD_COMMAND ${_build_helpers}
+      BUILD_ALWAYS ON
+      INSTALL_COMMAND ""
+      USES_TERMINAL_BUILD OFF)
+    set(BEZIER_NATIVE_BUILD_DIR ${CMAKE_BINARY_DIR}/native)
+  endif()
 endif()
 
 # bezier_e2e_environment(VAR): sets VAR to the settings tests/e2e/harness.sh

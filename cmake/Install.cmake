@@ -19,8 +19,15 @@ if(WIN32)
   install(TARGETS bezier bezier-replay RUNTIME DESTINATION .)
   # Notepad before Windows 10 shows a text with bare LF line ends as one line.
   configure_file(${_packaging}/README.txt ${_generated}/README.txt @ONLY NEWLINE_STYLE CRLF)
-  install(FILES ${_generated}/README.txt DESTINATION .)
-  set(CPACK_GENERATOR ZIP)
+  configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${_generated}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${_generated}/README.txt ${_generated}/LICENSE.txt DESTINATION .)
+  # The zip, and the installer made with NSIS from packaging/windows/NSIS.template.in,
+  # named bezier-VERSION-setup.exe by cmake/CPackOptions.cmake.
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_MODULE_PATH ${_packaging}/windows)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/CPackOptions.cmake)
+  set(CPACK_BEZIER_ICON ${CMAKE_BINARY_DIR}/resources/bezier.ico)  # cmake/WindowsResources.cmake
+  set(CPACK_BEZIER_VERSION_FOUR ${BEZIER_VERSION_FOUR})
 else()
   find_program(BEZIER_RSVG_CONVERT rsvg-convert REQUIRED)  # Debian: librsvg2-bin
   find_program(BEZIER_GZIP gzip REQUIRED)

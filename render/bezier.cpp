@@ -93,12 +93,27 @@ static bool InsideSurface(const ControlPoint& point) {
 // per-sample path stays as it is. Each sample is a convex combination of the
 // points, off by float rounding far below half a pixel, so it rounds to a column
 // from the floor of the smallest x to one past the largest, and likewise rows.
+// Plain comparisons, not std::min of an initializer list: that list is an array
+// on the stack, which makes the stack protector guard DrawCurve, and its
+// runtime would then be linked into the program for this function alone.
+static float Smallest(float a, float b, float c, float d) {
+  const float ab = a < b ? a : b;
+  const float cd = c < d ? c : d;
+  return ab < cd ? ab : cd;
+}
+
+static float Largest(float a, float b, float c, float d) {
+  const float ab = a > b ? a : b;
+  const float cd = c > d ? c : d;
+  return ab > cd ? ab : cd;
+}
+
 static void MarkCurveBox() {
   const ControlPointSet& p = ControlPoints;
-  const float left = std::min({p.P0.x, p.P1.x, p.P2.x, p.P3.x});
-  const float right = std::max({p.P0.x, p.P1.x, p.P2.x, p.P3.x});
-  const float top = std::min({p.P0.y, p.P1.y, p.P2.y, p.P3.y});
-  const float bottom = std::max({p.P0.y, p.P1.y, p.P2.y, p.P3.y});
+  const float left = Smallest(p.P0.x, p.P1.x, p.P2.x, p.P3.x);
+  const float right = Largest(p.P0.x, p.P1.x, p.P2.x, p.P3.x);
+  const float top = Smallest(p.P0.y, p.P1.y, p.P2.y, p.P3.y);
+  const float bottom = Largest(p.P0.y, p.P1.y, p.P2.y, p.P3.y);
   MarkWritten(int32_t(left), int32_t(top), std::min(int32_t(right) + 2, SurfaceWidth),
               std::min(int32_t(bottom) + 2, SurfaceHeight));
 }

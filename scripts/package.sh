@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and makes an installable package:
-#   scripts/package.sh deb   the Debian package: build/native/bezier_VERSION_ARCH.deb
-#   scripts/package.sh zip   the Windows zip:    build/windows-i686/bezier-VERSION-win32.zip
-# Either is CPack's `package` target of that preset's build; the tests of the
-# packages (label "package") are part of each preset's workflow.
+#   scripts/package.sh deb         the Debian package:   build/native/bezier_VERSION_ARCH.deb
+#   scripts/package.sh zip         the Windows zip:      build/windows-i686/bezier-VERSION-win32.zip
+#   scripts/package.sh installer   the Windows installer: build/windows-i686/bezier-VERSION-setup.exe
+# Each is CPack's generator of that kind run on the preset's build, as its
+# `package` target does (which makes the zip and the installer together); the
+# tests of the packages (label "package") are part of each preset's workflow.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 case ${1:-} in
-  deb) preset=native suffix=.deb ;;
-  zip) preset=windows-i686 suffix=.zip ;;
+  deb) preset=native generator=DEB suffix=.deb ;;
+  zip) preset=windows-i686 generator=ZIP suffix=.zip ;;
+  installer) preset=windows-i686 generator=NSIS suffix=-setup.exe ;;
   *)
-    echo "usage: scripts/package.sh deb|zip" >&2
+    echo "usage: scripts/package.sh deb|zip|installer" >&2
     exit 2
     ;;
 esac
 
 scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target package
+cmake --build --preset "$preset"
+(cd "build/$preset" && cpack -G "$generator")
 ls -1 "build/$preset/"bezier*"$suffix"

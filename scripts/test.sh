@@ -5,7 +5,7 @@
 #                 and byte-identity of the two builds' images
 #   asan          the Linux program, tools and unit tests with ASan + UBSan
 #   fuzz          a bounded libFuzzer run of each fuzz target
-# Native goes first: the Windows tests compare against the native tools.
+# The Windows build makes the native tools its tests compare against itself.
 # Usage: scripts/test.sh [PRESET...]   (default: all four, in that order)
 # Ends with "all: N passed, N failed" and exit code 0 only when nothing failed.
 set -uo pipefail

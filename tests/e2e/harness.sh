@@ -43,7 +43,7 @@ CLIENT_H=
 
 for tool in "$E2E_PROGRAM" "${E2E_REPLAY:-}"; do
   [ -z "$tool" ] || [ -f "$tool" ] ||
-    Fail "$tool is missing (the Wine tests take bezier-replay and their X helper from the native build: build the native preset first)"
+    Fail "$tool is missing (the Windows build makes the native helpers in its folder native/, or takes them from BEZIER_NATIVE_BUILD_DIR)"
 done
 
 # RunWine PROGRAM ARGS...: a Windows helper in the test's prefix, bounded.
@@ -69,6 +69,19 @@ WaitProgramExit() {
   WaitForEnd program "$1"
   PROGRAM_RC=$EXIT_CODE
   PROGRAM_PID=
+}
+
+# ExpectDrawsAndQuits EVENTS: starts the program, drives the presses and
+# releases of EVENTS into its window, waits for the replay image of EVENTS in
+# the client area, and expects Escape to end the program with 0.
+ExpectDrawsAndQuits() {
+  StartProgram
+  FindWindow
+  Drive "$1"
+  ExpectClientShows "$1" 30
+  PressKey Escape
+  WaitProgramExit 20
+  ExpectExitCode 0
 }
 
 # ExpectExitCode WANT: the program has ended with exactly WANT.

@@ -4,7 +4,8 @@
  * this is the one reliable way to find where the client area lies on the X screen.
  *
  * usage: e2e-window-info.exe CLASS TITLE
- * Prints "window LEFT TOP RIGHT BOTTOM" and "client X Y WIDTH HEIGHT"; exits 1
+ * Prints "window LEFT TOP RIGHT BOTTOM", "client X Y WIDTH HEIGHT" and "dpi N"
+ * (the window's dots per inch, as display scaling sets them); exits 1
  * when no window of that class and title exists (the harness names the
  * program's). */
 #include <stdio.h>
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
          (long)outer.bottom);
   printf("client %ld %ld %ld %ld\n", (long)origin.x, (long)origin.y,
          (long)(client.right - client.left), (long)(client.bottom - client.top));
+  HDC device = GetDC(window);
+  printf("dpi %d\n", GetDeviceCaps(device, LOGPIXELSY));
+  ReleaseDC(window, device);
   fflush(stdout);
   return 0;
 }

@@ -2,10 +2,12 @@
 # What the Debian package holds and says about itself: exactly the files of
 # deb-files.txt with their modes and root as owner; the control fields; the
 # libraries' packages that dpkg-shlibdeps found; stripped programs; and the
-# manual pages and changelog as the build made them, gzipped.
-#   deb-contents.sh PACKAGE_FOLDER EXPECTED_FILES VERSION MAINTAINER GENERATED_FOLDER SCRATCH
+# manual pages and changelog as the build made them, gzipped; the copyright file
+# in Debian's machine-readable format, every file under the Expat licence whose
+# text is the project's LICENSE.
+#   deb-contents.sh PACKAGE_FOLDER EXPECTED_FILES VERSION MAINTAINER GENERATED_FOLDER SCRATCH LICENSE
 set -uo pipefail
-folder=$1 expected=$2 version=$3 maintainer=$4 generated=$5 scratch=$6
+folder=$1 expected=$2 version=$3 maintainer=$4 generated=$5 scratch=$6 licence=$7
 debs=("$folder"/*.deb)
 deb=${debs[0]}
 [ -f "$deb" ] || { echo "FAIL: no .deb in $folder" >&2; exit 1; }
@@ -54,5 +56,17 @@ for text in man/man1/bezier.1 man/man1/bezier-replay.1 doc/bezier/changelog; do
     fail "usr/share/$text.gz is not the built $built, gzipped"
 done
 
-[ $failed -eq 0 ] && echo "$(basename "$deb"): entries, control fields, Depends ($depends), stripped programs, pages as built"
+copyright=$scratch/usr/share/doc/bezier/copyright
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file does not start with the machine-readable Format line"
+# The paragraph of the files, then the licence's own: its text, indented one
+# space with "." for a blank line, is LICENSE after the copyright line.
+files=$(awk '/^Files:/ { on = 1 } on && /^$/ { exit } on' "$copyright")
+grep -qx 'Files: \*' <<<"$files" && grep -qx 'Copyright: 2026 The bezier authors' <<<"$files" &&
+  grep -qx 'License: Expat' <<<"$files" ||
+  fail "the copyright file's Files paragraph is not: every file, 2026 The bezier authors, Expat: $files"
+awk 'on { print } /^License: Expat$/ && seen++ { on = 1 }' "$copyright" | sed 's/^ //; s/^\.$//' |
+  cmp -s - <(tail -n +3 "$licence") || fail "the copyright file's Expat text is not LICENSE's"
+
+[ $failed -eq 0 ] && echo "$(basename "$deb"): entries, control fields, Depends ($depends), stripped programs, pages as built, the Expat licence"
 exit $failed

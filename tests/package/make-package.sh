@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Makes one package of this build with CPack, as `--target package` does, into a
 # folder of the tests' own, and checks that exactly one package file came out.
-#   make-package.sh CPACK CONFIG GENERATOR FOLDER SUFFIX
-# The other package tests take it from FOLDER.
+#   make-package.sh CPACK CONFIG GENERATOR FOLDER SUFFIX [CPACK OPTION...]
+# The other package tests take it from FOLDER. The OPTIONs go to cpack, e.g.
+# -D CPACK_PACKAGE_VERSION=... for a package of another version.
 set -euo pipefail
 cpack=$1 config=$2 generator=$3 folder=$4 suffix=$5
+shift 5
 
 rm -rf "$folder"
 mkdir -p "$folder"
-timeout 240 "$cpack" -G "$generator" --config "$config" -B "$folder"
+timeout 240 "$cpack" -G "$generator" --config "$config" -B "$folder" "$@"
 made=("$folder"/*"$suffix")
 [ -f "${made[0]}" ] || { echo "FAIL: cpack -G $generator made no *$suffix in $folder" >&2; exit 1; }
 [ ${#made[@]} -eq 1 ] || { echo "FAIL: cpack -G $generator made ${#made[@]} packages: ${made[*]}" >&2; exit 1; }

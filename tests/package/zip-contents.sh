@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # What the Windows zip holds: exactly the entries of zip-contents.txt; README.txt
-# with CR LF at the end of every line; both programs 32-bit Windows executables
+# and LICENSE.txt with CR LF at the end of every line, LICENSE.txt the project's
+# LICENSE; both programs 32-bit Windows executables
 # of the right subsystem that kept ASLR, their relocations and DEP through
 # stripping (tests/hardening/check-pe.sh; no canary check, the symbols that
 # shows it are stripped).
-#   zip-contents.sh PACKAGE_FOLDER EXPECTED_ENTRIES VERSION OBJDUMP SCRATCH
+#   zip-contents.sh PACKAGE_FOLDER EXPECTED_ENTRIES VERSION OBJDUMP SCRATCH LICENSE
 set -uo pipefail
-folder=$1 expected=$2 version=$3 objdump=$4 scratch=$5
+folder=$1 expected=$2 version=$3 objdump=$4 scratch=$5 licence=$6
 zips=("$folder"/*.zip)
 zip=${zips[0]}
 [ -f "$zip" ] || { echo "FAIL: no .zip in $folder" >&2; exit 1; }
@@ -23,14 +24,22 @@ mkdir -p "$scratch"
 timeout 60 unzip -q "$zip" -d "$scratch" || fail "unzip failed"
 top=$scratch/bezier-$version-win32
 
+# ExpectCrLf FILE: FILE is not empty and every line of it ends in CR LF, the
+# last one too (Notepad before Windows 10 shows bare LF text as one line).
+ExpectCrLf() {
+  local text=$1 lines crlf
+  [ -s "$text" ] || { fail "$(basename "$text") is empty or missing"; return; }
+  lines=$(tr -cd '\n' <"$text" | wc -c)
+  crlf=$(grep -c $'\r$' "$text")
+  if [ "$lines" -eq 0 ] || [ "$lines" -ne "$crlf" ]; then
+    fail "$(basename "$text"): $crlf of its $lines lines end in CR LF"
+  fi
+  [ "$(tail -c 2 "$text" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$(basename "$text") does not end in CR LF"
+}
 readme=$top/README.txt
-[ -s "$readme" ] || fail "README.txt is empty or missing"
-lines=$(tr -cd '\n' <"$readme" | wc -c)
-crlf=$(grep -c $'\r$' "$readme")
-if [ "$lines" -eq 0 ] || [ "$lines" -ne "$crlf" ]; then
-  fail "README.txt: $crlf of its $lines lines end in CR LF"
-fi
-[ "$(tail -c 2 "$readme" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "README.txt does not end in CR LF"
+ExpectCrLf "$readme"
+ExpectCrLf "$top/LICENSE.txt"
+tr -d '\r' <"$top/LICENSE.txt" | cmp -s - "$licence" || fail "LICENSE.txt is not the project's LICENSE"
 grep -q 'bezier\.exe' "$readme" || fail "README.txt does not say how to start bezier.exe"
 
 # CheckProgram NAME SUBSYSTEM KIND: SUBSYSTEM as check-pe.sh names it, KIND as file does.
@@ -43,5 +52,5 @@ CheckProgram() {
 CheckProgram bezier.exe gui GUI
 CheckProgram bezier-replay.exe console console
 
-[ $failed -eq 0 ] && echo "$(basename "$zip"): $(unzip -Z1 "$zip" | wc -l) entries as listed, README.txt in CR LF, both programs PE32 with ASLR, relocations and DEP"
+[ $failed -eq 0 ] && echo "$(basename "$zip"): $(unzip -Z1 "$zip" | wc -l) entries as listed, README.txt and LICENSE.txt in CR LF, the licence as in LICENSE, both programs PE32 with ASLR, relocations and DEP"
 exit $failed

@@ -27,11 +27,5 @@ timeout 60 "$E2E_REPLAY" -o "$E2E_TMP/native.png" "$events" || Fail "the native 
 cmp "$top/picture.png" "$E2E_TMP/native.png" ||
   Fail "bezier-replay.exe from the zip draws $(basename "$events") differently from the native tool"
 
-StartProgram
-FindWindow
-Drive "$events"
-ExpectClientShows "$events" 30
-PressKey Escape
-WaitProgramExit 20
-ExpectExitCode 0
+ExpectDrawsAndQuits "$events"
 Note "bezier-replay.exe from the zip draws as the native tool; bezier.exe drew $(basename "$events") and Escape ended it with 0"

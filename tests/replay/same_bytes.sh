@@ -12,8 +12,8 @@ emulator=$1 windows_tool=$2 native_tool=$3 work=$4
 shift 4
 
 if [ ! -x "$native_tool" ]; then
-  echo "same_bytes: no native tool at $native_tool: build the native preset first" \
-       "(cmake --workflow --preset native), or point BEZIER_NATIVE_BUILD_DIR at a native build" >&2
+  echo "same_bytes: no native tool at $native_tool: the Windows build makes it in its folder" \
+       "native/, or takes it from BEZIER_NATIVE_BUILD_DIR" >&2
   exit 1
 fi
 

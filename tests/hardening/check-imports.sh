@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Reads the import table of one built Windows executable and fails unless the
+# DLLs it names are exactly the ones given, in any order and any letter case:
+# a library the program does not call (the stack protector's runtime brings in
+# ADVAPI32 to seed its guard, say) is loaded before main on every start.
+# usage: check-imports.sh OBJDUMP BINARY DLL...
+set -uo pipefail
+objdump=$1 binary=$2
+shift 2
+name=$(basename "$binary")
+[ -f "$binary" ] || { echo "FAIL: $binary does not exist"; exit 1; }
+headers=$("$objdump" -p "$binary") || { echo "FAIL: $name: objdump cannot read it"; exit 1; }
+got=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]' | sort -u)
+want=$(printf '%s\n' "$@" | tr '[:lower:]' '[:upper:]' | sort -u)
+if [ "$got" != "$want" ]; then
+  echo "FAIL: $name imports $(echo $got), expected exactly $(echo $want)"
+  exit 1
+fi
+echo "ok:   $name imports exactly $(echo $got)"

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The Windows installer as a user runs it, in a Wine prefix of the test's own,
+# silently from the command line (/S):
+#  - it installs the staged files (byte for byte), the Start-menu shortcut of
+#    all users and the uninstall entry (display name, version, publisher, icon,
+#    the uninstaller's commands), and nothing else of ours in the registry;
+#  - the installed bezier.exe draws the events as bezier-replay does and ends
+#    with 0 on Escape;
+#  - installing the same version again, then a newer one, leaves one entry in
+#    the same folder with the newer version;
+#  - the uninstaller, run as the entry says with /S, leaves no file, folder,
+#    shortcut or registry key of ours behind.
+# NSIS's /S returns before the work is done: every step waits for the prefix's
+# wineserver to end (wineserver -w). Every Wine command runs inside the
+# virtual display: a Wine session whose first process had no display cannot
+# open windows later.
+#   installer-wine.sh FOLDER NEWER_FOLDER VERSION NEWER_VERSION EVENTS
+#   (E2E_* settings: tests/e2e/harness.sh)
+set -euo pipefail
+folder=$1 newer_folder=$2 version=$3 newer_version=$4 events=$5
+installer=$folder/bezier-$version-setup.exe
+newer_installer=$newer_folder/bezier-$newer_version-setup.exe
+# What CPack laid out for each, stripped (strip stamps the time into the files).
+staged=$folder/_CPack_Packages/win32/NSIS/bezier-$version-setup
+newer_staged=$newer_folder/_CPack_Packages/win32/NSIS/bezier-$newer_version-setup
+for file in "$installer" "$newer_installer" "$staged/bezier.exe" "$newer_staged/bezier.exe"; do
+  [ -f "$file" ] || { echo "FAIL: $file is missing (package.installer.make makes it)" >&2; exit 1; }
+done
+
+# No menu entries for the user's own Linux desktop from Wine's menu builder.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+E2E_PROGRAM=  # the installed one, once there
+# shellcheck source=tests/e2e/harness.sh
+source "$(dirname "$0")/../e2e/harness.sh"
+
+StartDisplay
+PrepareWinePrefix
+drive=$WINEPREFIX/drive_c
+folder_unix="$drive/Program Files/bezier"
+folder_windows='C:\Program Files\bezier'
+shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/bezier.lnk"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier'
+installed_files="LICENSE.txt README.txt bezier-replay.exe bezier.exe uninstall.exe"
+
+# WaitWine: waits until every process of the prefix has ended.
+WaitWine() {
+  timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"
+}
+
+# Ours: every file whose name says bezier, and every registry line that does.
+OursOnDisk() { find "$drive" -iname '*bezier*' | sort; }
+OursInRegistry() { grep -i -h bezier "$WINEPREFIX"/*.reg || true; }
+WaitWine
+[ -z "$(OursOnDisk)$(OursInRegistry)" ] || Fail "the new prefix already holds something of ours"
+
+# EntryValue NAME: the uninstall entry's value NAME, as reg query shows it.
+EntryValue() {
+  RunWine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 *REG_[A-Z]* *//p"
+}
+
+# ExpectInstalled VERSION STAGED: the files of STAGED, the shortcut and the
+# entry for VERSION.
+ExpectInstalled() {
+  local want=$1 from=$2 file listed
+  listed=$(cd "$folder_unix" && ls -A | tr '\n' ' ')
+  [ "$listed" = "$installed_files " ] || Fail "the folder holds '$listed', expected '$installed_files '"
+  for file in LICENSE.txt README.txt bezier-replay.exe bezier.exe; do
+    cmp -s "$folder_unix/$file" "$from/$file" || Fail "the installed $file is not the staged one"
+  done
+  [ -s "$shortcut" ] || Fail "no Start-menu shortcut at ${shortcut#"$drive/"}"
+  grep -aq 'bezier\.exe' "$shortcut" || Fail "the shortcut does not name bezier.exe"
+  local pair name value got
+  for pair in "DisplayName=bezier" "DisplayVersion=$want" "Publisher=The bezier authors" \
+              "DisplayIcon=$folder_windows\\bezier.exe,0" "InstallLocation=$folder_windows" \
+              "UninstallString=\"$folder_windows\\uninstall.exe\"" \
+              "QuietUninstallString=\"$folder_windows\\uninstall.exe\" /S" \
+              "NoModify=0x1" "NoRepair=0x1"; do
+    name=${pair%%=*} value=${pair#*=}
+    got=$(EntryValue "$name")
+    [ "$got" = "$value" ] || Fail "the uninstall entry's $name is '$got', expected '$value'"
+  done
+  WaitWine
+  # One entry only, and nothing else of ours in the registry: the entry's key
+  # line, its values that name us (DisplayName, DisplayIcon, InstallLocation,
+  # Publisher and the two commands) and nothing more.
+  local lines
+  lines=$(OursInRegistry | grep -vc -e '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\bezier\]' \
+    -e '^"\(DisplayName\|DisplayIcon\|InstallLocation\|Publisher\|UninstallString\|QuietUninstallString\)"=' || true)
+  [ "$lines" -eq 0 ] || Fail "the registry names us outside the uninstall entry: $(OursInRegistry)"
+}
+
+RunWine "$installer" /S || Fail "the installer ended with $?"
+WaitWine
+ExpectInstalled "$version" "$staged"
+Note "installed $version: $installed_files, the shortcut and the uninstall entry"
+
+# shellcheck disable=SC2034 # for the harness's StartProgram
+E2E_PROGRAM=$folder_unix/bezier.exe
+ExpectDrawsAndQuits "$events"
+WaitWine
+Note "the installed bezier.exe drew $(basename "$events") and Escape ended it with 0"
+
+RunWine "$installer" /S || Fail "installing $version again ended with $?"
+WaitWine
+ExpectInstalled "$version" "$staged"
+RunWine "$newer_installer" /S || Fail "installing $newer_version over $version ended with $?"
+WaitWine
+ExpectInstalled "$newer_version" "$newer_staged"
+Note "installed $version again, then $newer_version over it: one entry, the same folder"
+
+# The uninstall as "Apps & features" runs it, silently.
+quiet=$(EntryValue QuietUninstallString)
+[ "$quiet" = "\"$folder_windows\\uninstall.exe\" /S" ] || Fail "QuietUninstallString is '$quiet'"
+RunWine "$folder_windows\\uninstall.exe" /S || Fail "the uninstaller ended with $?"
+WaitWine
+left=$(OursOnDisk)
+[ -z "$left" ] || Fail "left behind after the uninstall: $left"
+if RunWine reg query "$key" >/dev/null 2>&1; then Fail "the uninstall entry is still there"; fi
+WaitWine
+[ -z "$(OursInRegistry)" ] || Fail "registry lines naming us after the uninstall: $(OursInRegistry)"
+Note "uninstalled: no file, folder, shortcut or registry key of ours left"
