@@ -251,7 +251,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 
 // Win32 sends WM_DESTROY to every window that is destroyed, and the program's
 // procedure ends the program on it; X lets any client destroy our window
-// (xdotool windowclose, a window manager's kill), and only tells us afterwards.
+// (xdotool windowclose: an XDestroyWindow of another client), and only tells
+// us afterwards.
 void ForgetDestroyedWindow() {
   if (MainWindow == 0) return;  // our own DestroyWindow: it has sent WM_DESTROY
   HWND handle = HandleOf(MainWindow);
