@@ -8,7 +8,8 @@
 //   bezier-bench --check-only        check and exit (0 when they agree)
 //   bezier-bench --curve-calls=N     N calls of DrawCurve, then N of the scalar
 //                                    curve, then N one-pixel FillSpan calls (a
-//                                    steep line's row), nothing else: a fixed
+//                                    steep line's row), then the 40 long lines
+//                                    of LongLines, nothing else: a fixed
 //                                    workload for bench/curve-instructions.sh
 //                                    under callgrind
 #include <benchmark/benchmark.h>
@@ -196,6 +197,13 @@ static void BM_EditorCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorCycle);
 
+// 40 lines from the top row to the bottom one (1024 rows each), leaning either
+// way by different amounts, some steep and some flat.
+static void LongLines() {
+  for (int32_t k = 0; k < 40; ++k)
+    DrawLine(k * 31, 0, SurfaceWidth - 1 - k * 17, SurfaceHeight - 1);
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], "--curve-calls=", 14) == 0) {
     const long calls = std::strtol(argv[1] + 14, nullptr, 10);
@@ -204,6 +212,7 @@ int main(int argc, char** argv) {
     for (long n = 0; n < calls; ++n) DrawCurveScalar();
     for (long n = 0; n < calls; ++n)
       FillSpan(int32_t(n % SurfaceWidth), int32_t(n % SurfaceWidth), int32_t(n % SurfaceHeight));
+    LongLines();
     return 0;
   }
   if (!ScalarMatchesDrawCurve()) {

@@ -26,7 +26,11 @@ bool InsideClientArea(int x, int y);
 // Calls the class's procedure, as Win32 does for a sent message; 0 if the
 // window is gone.
 LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Another client destroyed the window (DestroyNotify): the handle is dead from
+// here on, and the procedure gets WM_DESTROY, once.
+void ForgetDestroyedWindow();
 
 // present.cpp: the server asks for part of the window to be drawn again
-// (Expose); the next presentation sends it.
+// (Expose); the next presentation sends it, and takes every Expose queued
+// before it sends anything (and puts a DestroyNotify at the queue's head).
 void RedrawArea(int x, int y, int width, int height);

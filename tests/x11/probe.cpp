@@ -162,9 +162,12 @@ static uint32_t PatternAt(uint32_t x, uint32_t y) {
   return h ^ (h >> 13) ^ (x << 16) ^ (y << 3);
 }
 
+// Recorded as written, as every writer of the surface does: the presentation
+// sends only what the record holds and what the server asked for.
 static void FillPatternRows(int first, int end) {
   for (int y = first; y < end; ++y)
     for (int x = 0; x < SurfaceWidth; ++x) Surface[y * SurfaceWidth + x] = PatternAt(x, y);
+  MarkWritten(0, first, SurfaceWidth, end);
 }
 
 static bool PatternRowsIntact(int first, int end) {
