@@ -8,7 +8,8 @@
 //   bezier-bench --check-only        check and exit (0 when they agree)
 //   bezier-bench --curve-calls=N     N calls of DrawCurve, then N of the scalar
 //                                    curve, then N one-pixel FillSpan calls (a
-//                                    steep line's row), nothing else: a fixed
+//                                    steep line's row), then the 40 long lines
+//                                    of LongLines, nothing else: a fixed
 //                                    workload for bench/curve-instructions.sh
 //                                    under callgrind
 #include <benchmark/benchmark.h>
@@ -31,11 +32,6 @@
 // Pixel indices of the last traced scalar curve, in the order they were written.
 static int32_t ScalarTrace[SampleCount];
 
-static bool ScalarInside(const ControlPoint& point) {
-  return point.x >= 0.0f && point.x <= float(SurfaceWidth - 1) && point.y >= 0.0f &&
-         point.y <= float(SurfaceHeight - 1);
-}
-
 // The same samples as DrawCurve, one at a time (tests/support/one_lane_curve.h:
 // the same parameter for every sample, the same grouping of every product and
 // sum, each rounded to single on its own), put on the surface with the same
@@ -43,9 +39,7 @@ static bool ScalarInside(const ControlPoint& point) {
 template <bool Trace>
 static void ScalarCurve() {
   const ControlPointSet& p = ControlPoints;
-  if (!ScalarInside(p.P0) || !ScalarInside(p.P1) || !ScalarInside(p.P2) || !ScalarInside(p.P3)) {
-    return;
-  }
+  if (!CurveInsideSurface(p)) return;
   int sample = 0;
   SampleCurveOneLane(p, [&](float, float x, float y) {
     const int32_t column = _mm_cvtss_si32(_mm_set_ss(x));  // nearest, ties to even
@@ -203,6 +197,13 @@ static void BM_EditorCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorCycle);
 
+// 40 lines from the top row to the bottom one (1024 rows each), leaning either
+// way by different amounts, some steep and some flat.
+static void LongLines() {
+  for (int32_t k = 0; k < 40; ++k)
+    DrawLine(k * 31, 0, SurfaceWidth - 1 - k * 17, SurfaceHeight - 1);
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], "--curve-calls=", 14) == 0) {
     const long calls = std::strtol(argv[1] + 14, nullptr, 10);
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
     for (long n = 0; n < calls; ++n) DrawCurveScalar();
     for (long n = 0; n < calls; ++n)
       FillSpan(int32_t(n % SurfaceWidth), int32_t(n % SurfaceWidth), int32_t(n % SurfaceHeight));
+    LongLines();
     return 0;
   }
   if (!ScalarMatchesDrawCurve()) {

@@ -14,10 +14,8 @@
 # Then the ratios native / Wine (and native / reference) against their targets.
 #
 #   bench/frame-loop.sh [SECONDS]       default 10 s at rest per program
-#   BEZIER_NATIVE, BEZIER_EXE           the programs (default build/native/bezier,
-#                                       build/windows-i686/bezier.exe)
-#   BEZIER_WATCH                        the DAMAGE and XTest helper (default
-#                                       build/native/tests/e2e/e2e-watch)
+# Needs build/native and build/windows-i686 (scripts/test.sh builds both): the
+# programs, and the native build's DAMAGE and XTest client, e2e-watch.
 #
 # CPU time is read from /proc/PID/task/*/schedstat, in nanoseconds: a window at
 # rest costs a few milliseconds a second, below what clock ticks can tell.
@@ -27,22 +25,21 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
-native=${BEZIER_NATIVE:-$here/build/native/bezier}
-exe=${BEZIER_EXE:-$here/build/windows-i686/bezier.exe}
-watch=${BEZIER_WATCH:-$here/build/native/tests/e2e/e2e-watch}
 warmup=3      # seconds between the window showing and the measurement
 drawing=5000  # milliseconds of clicks while drawing
 clicks=200    # clicks timed from press to screen
 
 # The display, the programs in the background and the cleanup are the tests'.
 TEST_NAME=frame-loop
+E2E_BUILD=$here/build/native
 # shellcheck source=tests/support/display.sh
 . "$here/tests/support/display.sh"
+exe=$(dirname "$Build")/windows-i686/bezier.exe
 
 for tool in Xvfb xdotool cc wine; do
   command -v $tool >/dev/null || Fail "$tool is not installed"
 done
-for file in "$native" "$exe" "$watch"; do
+for file in "$Program" "$exe" "$Watch"; do
   [ -f "$file" ] || Fail "no $file; build the native and windows-i686 presets first"
 done
 counting=yes
@@ -115,13 +112,13 @@ Measure() {
   if [ "$kind" != reference ]; then
     # Clicks along rows from (300, 300) and (300, 500): inside the client area of
     # both programs (Wine, without a window manager, puts it at (3, 22)).
-    timeout 60 "$watch" latency "$window" "$clicks" 300 300 | sort -n >"$WORK/$label.latency"
+    timeout 60 "$Watch" latency "$window" "$clicks" 300 300 | sort -n >"$WORK/$label.latency"
     median=$(awk '{v[NR] = $1} END {printf "%.0f", v[int((NR + 1) / 2)]}' "$WORK/$label.latency")
     p99=$(awk '{v[NR] = $1} END {i = int(NR * 0.99 + 0.999); printf "%.0f", v[i]}' "$WORK/$label.latency")
     sleep 1
     c0=$(CpuNanoseconds "$program" $server); x0=$(CpuNanoseconds "$XVFB_PID")
     local sent
-    sent=$(timeout 60 "$watch" clicks "$drawing" 300 500)
+    sent=$(timeout 60 "$Watch" clicks "$drawing" 300 500)
     sleep 0.5  # the last clicks are drawn
     c1=$(CpuNanoseconds "$program" $server); x1=$(CpuNanoseconds "$XVFB_PID")
     per_click=$(awk -v c=$((c1 - c0 + x1 - x0)) -v n="$sent" 'BEGIN {printf "%.1f", c / n / 1000}')
@@ -133,8 +130,8 @@ Measure() {
   echo "$label $rest $rate $median $p99 $per_click $own" >>"$WORK/results"
 }
 
-Measure native 230 native "$native"                    # x86-64 clock_nanosleep
-Measure wine 308 wine "$here/cmake/wine-run.sh" "$exe"  # i386 pselect6
+Measure native 230 native "$Program"                   # x86-64 clock_nanosleep
+Measure wine 308 wine "$WineRun" "$exe"               # i386 pselect6
 Measure reference 230 reference "$WORK/rest-loop"
 WINEPREFIX=$WINEPREFIX timeout 20 wineserver -w 2>/dev/null || true
 

@@ -14,8 +14,7 @@ endif()
 # Labels (ctest -L): every test carries its platform and its area. A folder's
 # LABELS apply to every test in it, those GoogleTest discovers included, and a
 # folder added later starts with its parent's; so the platform is set here, at
-# the top, and each test folder appends its area (core, replay, shell, x11, e2e,
-# faults, hardening, fuzz) once.
+# the top, and each test folder appends its area once.
 set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_PLATFORM})
 
 # The native programs the Windows build's tests use beside Wine: bezier-replay,
@@ -57,28 +56,14 @@ if(WIN32 OR EMSCRIPTEN)
 endif()
 
 # bezier_e2e_environment(VAR): sets VAR to the settings tests/e2e/harness.sh
-# takes for this build: the program, the reference bezier-replay and the X
-# helpers. The helper programs are tests/e2e's targets; generator expressions
-# find them wherever they are defined.
+# takes for this build (its opening comment lists them): the build folder, from
+# which it finds every program, for the Windows build the native build whose
+# tools its tests use (also the web build's page tests), and whether the build
+# is sanitized.
 function(bezier_e2e_environment var)
-  if(WIN32)
-    set(environment
-        E2E_PLATFORM=wine
-        E2E_PROGRAM=$<TARGET_FILE:bezier>
-        E2E_NATIVE_PROGRAM=${BEZIER_NATIVE_BUILD_DIR}/bezier
-        E2E_REPLAY=${BEZIER_NATIVE_BUILD_DIR}/bezier-replay
-        E2E_CLOSE_WINDOW=${BEZIER_NATIVE_BUILD_DIR}/tests/e2e/e2e-close-window
-        E2E_WATCH=${BEZIER_NATIVE_BUILD_DIR}/tests/e2e/e2e-watch
-        E2E_WINDOW_INFO=$<TARGET_FILE:e2e-window-info>
-        E2E_WINE_RUN=${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
-  else()
-    set(environment
-        E2E_PLATFORM=native
-        E2E_PROGRAM=$<TARGET_FILE:bezier>
-        E2E_NATIVE_PROGRAM=$<TARGET_FILE:bezier>
-        E2E_REPLAY=$<TARGET_FILE:bezier-replay>
-        E2E_CLOSE_WINDOW=$<TARGET_FILE:e2e-close-window>
-        E2E_WATCH=$<TARGET_FILE:e2e-watch>)
+  set(environment E2E_BUILD=${CMAKE_BINARY_DIR})
+  if(WIN32 OR EMSCRIPTEN)
+    list(APPEND environment E2E_NATIVE_BUILD=${BEZIER_NATIVE_BUILD_DIR})
   endif()
   if(BEZIER_SANITIZE)
     # AddressSanitizer holds freed memory in quarantine, so resident memory
@@ -110,8 +95,7 @@ function(bezier_e2e_test)
   set(test ${arg_GROUP}.${arg_NAME}.${BEZIER_TEST_PLATFORM})
   add_test(NAME ${test} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT} ${arg_ARGS})
   bezier_e2e_environment(environment)
-  list(APPEND environment E2E_NAME=${test} E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts
-       ${arg_ENVIRONMENT})
+  list(APPEND environment TEST_NAME=${test} ${arg_ENVIRONMENT})
   set_tests_properties(${test} PROPERTIES
     TIMEOUT ${arg_TIMEOUT}
     ENVIRONMENT "${environment}")

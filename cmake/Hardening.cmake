@@ -1,6 +1,6 @@
-# bezier_hardening: the hardening of every binary of ours, as an INTERFACE target
-# that our targets link; tests/hardening checks that the built executables carry
-# it.
+# The hardening of every binary of ours, added to bezier_options, the INTERFACE
+# target that our targets link; tests/hardening checks that the built
+# executables carry it.
 #
 # Native: Debian's default compiler hardening (stack protector, stack clash
 # protection, control-flow protection on x86, format-string warnings), fortified
@@ -15,19 +15,17 @@
 # linker cannot drop them silently. --high-entropy-va is 64-bit only: the i686
 # linker refuses it.
 #
-# Sanitizer builds leave out _FORTIFY_SOURCE: the fortified __*_chk entry points
-# are not intercepted by AddressSanitizer, so fortification would hide the very
-# accesses it is there to check.
-add_library(bezier_hardening INTERFACE)
-
 # WebAssembly: the code cannot be written or jumped into and every memory access
 # is checked against the linear memory's bounds; the linker knows none of the
 # ELF options below. Only the format-string checks apply.
 if(EMSCRIPTEN)
-  target_compile_options(bezier_hardening INTERFACE -Wformat -Werror=format-security)
+  target_compile_options(bezier_options INTERFACE -Wformat -Werror=format-security)
   return()
 endif()
 
+# Sanitizer builds leave out _FORTIFY_SOURCE: the fortified __*_chk entry points
+# are not intercepted by AddressSanitizer, so fortification would hide the very
+# accesses it is there to check.
 if(NOT BEZIER_SANITIZE)
   if(WIN32)
     set(_bezier_fortify -D_FORTIFY_SOURCE=2)
@@ -36,26 +34,26 @@ if(NOT BEZIER_SANITIZE)
   endif()
   # Fortification needs optimisation; a Debug build would only warn about it.
   # -U first: some compilers predefine the macro and would warn about a redefinition.
-  target_compile_options(bezier_hardening INTERFACE
+  target_compile_options(bezier_options INTERFACE
     $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>
     $<$<NOT:$<CONFIG:Debug>>:${_bezier_fortify}>)
 endif()
 
-target_compile_options(bezier_hardening INTERFACE
+target_compile_options(bezier_options INTERFACE
   -fstack-protector-strong -Wformat -Werror=format-security)
 
 if(WIN32)
-  target_link_options(bezier_hardening INTERFACE
+  target_link_options(bezier_options INTERFACE
     -fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat)
 else()
   # Every target that links this one is built position-independent, and its
   # executables are linked as PIE.
   include(CheckPIESupported)
   check_pie_supported()
-  set_target_properties(bezier_hardening PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
-  target_compile_options(bezier_hardening INTERFACE -fstack-clash-protection)
+  set_target_properties(bezier_options PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(bezier_options INTERFACE -fstack-clash-protection)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
-    target_compile_options(bezier_hardening INTERFACE -fcf-protection)
+    target_compile_options(bezier_options INTERFACE -fcf-protection)
   endif()
-  target_link_options(bezier_hardening INTERFACE -Wl,-z,relro,-z,now,-z,noexecstack)
+  target_link_options(bezier_options INTERFACE -Wl,-z,relro,-z,now,-z,noexecstack)
 endif()

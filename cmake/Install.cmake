@@ -3,8 +3,8 @@
 # a Debian package on Linux and a zip on Windows (`cmake --build --preset native
 # --target package`, or scripts/package.sh). The data files are in packaging/.
 #
-# The version is the one of the newest entry of packaging/changelog, the Debian
-# changelog that the package carries, so the two cannot disagree.
+# The version, BEZIER_VERSION, is the newest entry's of packaging/changelog
+# (cmake/Version.cmake).
 include(GNUInstallDirs)
 
 set(BEZIER_PACKAGE_MAINTAINER "Bezier maintainers <maintainers@users.noreply.c-seed-1e8b3759.example>"
@@ -12,17 +12,6 @@ set(BEZIER_PACKAGE_MAINTAINER "Bezier maintainers <maintainers@users.noreply.c-s
 
 set(_packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(_generated ${CMAKE_BINARY_DIR}/packaging)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_packaging}/changelog)
-file(STRINGS ${_packaging}/changelog _newest LIMIT_COUNT 1)
-if(NOT _newest MATCHES "^bezier \\(([0-9][0-9.]*)\\) ")
-  message(FATAL_ERROR "packaging/changelog: the first line names no version: ${_newest}")
-endif()
-set(BEZIER_VERSION ${CMAKE_MATCH_1})
-# Windows numbers a version with four parts: 1.0 and 1.0.0 both become 1.0.0.0.
-string(REPLACE "." ";" _parts ${BEZIER_VERSION})
-list(APPEND _parts 0 0 0)
-list(SUBLIST _parts 0 4 _parts)
-list(JOIN _parts "." BEZIER_VERSION_FOUR)
 
 if(WIN32)
   # The zip unpacks to one folder with the two programs and a note beside them:

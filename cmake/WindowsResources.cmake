@@ -1,6 +1,6 @@
 # Resources of the Windows executables: packaging/windows/program.rc.in,
 # configured once for each, gives it a manifest and a version block with the
-# version of packaging/changelog (BEZIER_VERSION, from Install.cmake); the
+# version of packaging/changelog (BEZIER_VERSION, from cmake/Version.cmake); the
 # program also gets its file icon, drawn at build time from packaging/bezier.svg.
 # The window class keeps the stock application icon (shell/window.cpp).
 enable_language(RC)
@@ -10,7 +10,7 @@ find_program(BEZIER_ICOTOOL icotool REQUIRED)            # Debian: icoutils
 set(_windows ${CMAKE_SOURCE_DIR}/packaging/windows)
 set(_resources ${CMAKE_BINARY_DIR}/resources)
 
-set(BEZIER_RC_VERSION_DOTS ${BEZIER_VERSION_FOUR})  # 1.0.0.0, from Install.cmake
+set(BEZIER_RC_VERSION_DOTS ${BEZIER_VERSION_FOUR})  # 1.0.0.0, from cmake/Version.cmake
 string(REPLACE "." "," BEZIER_RC_VERSION_COMMAS ${BEZIER_VERSION_FOUR})
 
 # The sizes Explorer and the taskbar ask for, at 100 % to 200 % scaling; 256 is

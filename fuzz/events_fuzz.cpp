@@ -5,20 +5,22 @@
 //     skipped, and only there;
 //   - lines end at '\n'; the last one needs none; a read error loses the line it
 //     falls in and ends the input;
-//   - a line keeps its first MaxKeptLength bytes; it is overlong when anything
-//     but blanks (space, tab, CR) follows them;
-//   - words are separated by blanks; no words, or a first word starting with
-//     '#', is a line to skip (an overlong one with no words is not);
+//   - a line holds at most MaxLineLength bytes; one more byte, whatever it is,
+//     makes it an overlong line, an error, and nothing after it is read (so a
+//     read error further on changes nothing);
+//   - words are separated by blanks (space, tab, CR); no words, or a first word
+//     starting with '#', is a line to skip;
 //   - otherwise `down X Y` or `up X Y`, X and Y decimal digits of value 0 to
 //     65535 (a minus sign before digits is out of range, not a bad number),
-//     and every other line an error whose message quotes the line.
+//     and every other line an error whose message quotes the line, its first
+//     40 bytes, each byte outside printable ASCII as \xNN.
 // Every line must come back with the model's text, line number, kind and
 // position, or with its exact message, and the input must end as the model says.
 //
 // The first three bytes of an input say how the rest is served to the reader:
 //   byte 0, bits 0-1: what comes before the rest: nothing; a comment line that
 //     ends byte 1 bytes before the reader's first block does (so the rest's
-//     lines cross the block's end); or the start of a line about MaxKeptLength
+//     lines cross the block's end); or the start of a line about MaxLineLength
 //     long, "down 1 2" then spaces, or blanks only, that the rest continues;
 //   byte 0, bit 2: the stream gives a few bytes per read;
 //   byte 0, bit 3: the stream fails (EIO) byte 2 bytes before its end.
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,11 +50,19 @@ struct Expected {
 
 static const char Blanks[] = " \t\r";
 
-// The line as a message quotes it: its first 40 bytes, control bytes as '?'.
+// The line as a message quotes it: its first 40 bytes, each one outside
+// printable ASCII (space to '~') as \xNN.
 FUZZ_UNTRACED static std::string ModelQuote(const std::string& text) {
-  std::string shown = text.substr(0, 40);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::string shown;
+  for (const char c : text.substr(0, 40)) {
+    const unsigned u = static_cast<unsigned char>(c);
+    if (u >= ' ' && u <= '~') {
+      shown += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+      shown += escaped;
+    }
   }
   return "'" + shown + (text.size() > 40 ? "..." : "") + "'";
 }
@@ -70,23 +81,23 @@ FUZZ_UNTRACED static std::string ModelCoordinate(const std::string& word, uint32
   return "";
 }
 
+// One line, without its '\n'; an overlong one comes with the byte after the
+// MaxLineLength it holds, and nothing more.
 FUZZ_UNTRACED static Expected ModelLine(const std::string& whole) {
-  Expected e{whole.substr(0, MaxKeptLength), false, LineKind::Skip, 0, ""};
-  e.overlong = whole.size() > MaxKeptLength &&
-               whole.find_first_not_of(Blanks, MaxKeptLength) != std::string::npos;
+  Expected e{whole.substr(0, MaxLineLength), whole.size() > MaxLineLength, LineKind::Skip, 0, ""};
+  if (e.overlong) {
+    e.kind = LineKind::Bad;
+    e.problem = "the line is longer than " + std::to_string(MaxLineLength) + " characters";
+    return e;
+  }
   std::vector<std::string> words;
   for (std::size_t at = e.text.find_first_not_of(Blanks); at != std::string::npos;) {
     const std::size_t end = e.text.find_first_of(Blanks, at);
     words.push_back(e.text.substr(at, end - at));
     at = end == std::string::npos ? end : e.text.find_first_not_of(Blanks, end);
   }
-  if (!words.empty() && words[0][0] == '#') return e;
-  if (words.empty() && !e.overlong) return e;
+  if (words.empty() || words[0][0] == '#') return e;
   e.kind = LineKind::Bad;
-  if (e.overlong) {
-    e.problem = "the line is longer than " + std::to_string(MaxKeptLength) + " characters";
-    return e;
-  }
   std::string joined = words[0];
   for (std::size_t i = 1; i < words.size(); ++i) joined += " " + words[i];
   const std::string quoted = ModelQuote(joined);
@@ -111,7 +122,8 @@ FUZZ_UNTRACED static Expected ModelLine(const std::string& whole) {
 }
 
 // The lines the reader must return from the first `available` bytes of file;
-// a read error there loses the unfinished last line.
+// a read error there loses the unfinished last line, unless that line was
+// already too long before it.
 FUZZ_UNTRACED static std::vector<Expected> ModelFile(const std::string& file, std::size_t available,
                                                      bool fails) {
   std::vector<Expected> lines;
@@ -119,6 +131,11 @@ FUZZ_UNTRACED static std::vector<Expected> ModelFile(const std::string& file, st
   if (available >= 3 && file.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
   while (at < available) {
     const std::size_t end = file.find('\n', at);
+    const std::size_t length = std::min(end, available) - at;
+    if (length > MaxLineLength) {
+      lines.push_back(ModelLine(file.substr(at, MaxLineLength + 1)));
+      break;
+    }
     if (end == std::string::npos || end >= available) {
       if (!fails) lines.push_back(ModelLine(file.substr(at, available - at)));
       break;
@@ -182,10 +199,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 2:
       file = "down 1 2";
-      file.resize(MaxKeptLength - 16 + amount % 32, ' ');
+      file.resize(MaxLineLength - 16 + amount % 32, ' ');
       break;
     case 3:
-      for (std::size_t i = 0; i < MaxKeptLength - 16 + amount % 32; ++i) file += Blanks[i % 3];
+      for (std::size_t i = 0; i < MaxLineLength - 16 + amount % 32; ++i) file += Blanks[i % 3];
       break;
   }
   file += rest;
@@ -225,7 +242,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   FUZZ_CHECK(count == lines.size(), "%zu lines returned; the model has %zu", count, lines.size());
-  FUZZ_CHECK(Source.failed == fails, "failed is %d at the end", Source.failed);
+  // An overlong line ends the reading before a failure further on is reached.
+  const bool stopped = !lines.empty() && lines.back().overlong;
+  FUZZ_CHECK(Source.failed == (fails && !stopped), "failed is %d at the end", Source.failed);
   FUZZ_CHECK(Source.number == long(count), "%ld lines counted, %zu returned", Source.number, count);
   std::fclose(in);
   return 0;

@@ -1,8 +1,22 @@
-// The Win32 interface the shell is written against. On Windows this is the
-// platform's own header; elsewhere it is our own declaration of exactly the
-// subset the shell uses, with the platform's names, types and values, provided
-// by platform/x11 for the program and by tests/fake for the shell's tests.
+// The Win32 interface the shell is written against, and the contract every
+// platform layer keeps. On Windows this is the platform's own header; elsewhere
+// it is our own declaration of exactly the subset the shell uses, with the
+// platform's names, types and values, provided by platform/x11 (Linux) and
+// platform/web (a browser) for the program, and by tests/fake for the shell's
+// tests. Each declaration says, in one line, what the shell relies on it to
+// do: that is what a layer must do, and no more.
 // This is the one file of the program that asks which system it is built for.
+//
+// To add one more call the shell makes:
+//   1. declare it here, with its duty, in the group of the shell's step that
+//      makes it (and any constant it takes beside it);
+//   2. implement it in each layer (platform/x11/ and platform/web/, the file
+//      of its kind; platform/shared/ when both would do it alike), as the duty
+//      says;
+//   3. record it in the fake (tests/fake/fake_platform.cpp), which answers as
+//      the duty says and can be told to fail;
+//   4. add it where the shell's tests expect the calls in order
+//      (tests/shell/shell_test_support.cpp, or the test of that step).
 #pragma once
 
 #ifdef _WIN32
@@ -119,17 +133,12 @@ struct BITMAPINFO {
 #define SW_SHOW 5
 #define PM_NOREMOVE 0x0000u
 #define DIB_RGB_COLORS 0
-#define BI_RGB 0
 #define SRCCOPY 0x00CC0020u
 #define MB_OK 0x00000000u
 #define MB_ICONERROR 0x00000010u
 
-// Messages.
-#define WM_CREATE 0x0001
+// Messages the shell handles.
 #define WM_DESTROY 0x0002
-#define WM_CLOSE 0x0010
-#define WM_QUIT 0x0012
-#define WM_SHOWWINDOW 0x0018
 #define WM_KEYDOWN 0x0100
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -138,37 +147,71 @@ struct BITMAPINFO {
 #define VK_ESCAPE 0x1B
 #define VK_UP 0x26
 
+// What only a layer uses: the messages it sends the window procedure, which
+// hands them on to DefWindowProcA untouched, the quit message GetMessageA
+// answers 0 for, and the one compression of the bitmaps it is handed.
+#define WM_CREATE 0x0001
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_SHOWWINDOW 0x0018
+#define BI_RGB 0
+
 // Start-up.
+// A handle for this program's module (lpModuleName is null); never fails.
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
+// The standard application icon (IDI_APPLICATION); null is lived with.
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+// The standard arrow cursor (IDC_ARROW), shown over the window; null is lived with.
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
+// Widens the client rectangle to the window's outer one for the style; may leave it as it is.
 BOOL WINAPI AdjustWindowRect(RECT* lpRect, DWORD dwStyle, BOOL bMenu);
+// Keeps the class: its name, procedure, cursor and background; 0 when it cannot.
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);
+// The one window, outer size as given, at (0, 0), not sizable; calls the window
+// procedure with WM_CREATE from inside; null when there is no display or window.
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
                             int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
                             HINSTANCE hInstance, LPVOID lpParam);
+// The device context StretchDIBits draws the client area through; null when it cannot.
 HDC WINAPI GetDC(HWND hWnd);
+// Shows the window, calling the procedure with WM_SHOWWINDOW from inside; no paint follows.
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
+// Tells the user lpText (with MB_ICONERROR, an error) and returns once it is seen or cannot be.
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
 // Frame loop.
+// Shows the top-down 32-bit bits at the client area's top-left, unscaled, and
+// has finished reading them on return; fails harmlessly once the window is gone.
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
                          int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
                          const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
+// Pauses about that many milliseconds.
 void WINAPI Sleep(DWORD dwMilliseconds);
+// Never blocks: TRUE when a message waits, the quit message included; PM_NOREMOVE leaves it queued.
 BOOL WINAPI PeekMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
                          UINT wRemoveMsg);
+// Takes the next message, in order: a button's with the client position in lParam (x low 16
+// bits, y high), never a release outside the client area; 0 for the quit message, which
+// comes after those already queued, with its exit code in wParam.
 BOOL WINAPI GetMessageA(MSG* lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+// May add messages for keys; the shell needs none.
 BOOL WINAPI TranslateMessage(const MSG* lpMsg);
+// Calls the window procedure with the message and returns its answer.
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg);
 
 // Routing.
+// The default processing: destroys the window on WM_CLOSE, does nothing the shell sees otherwise.
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+// Queues the quit message with nExitCode, behind what is already queued.
 void WINAPI PostQuitMessage(int nExitCode);
 
 // Shutdown.
+// Gives the device context back; fails harmlessly for one that is gone or null.
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+// Destroys the window, calling the procedure with WM_DESTROY from inside;
+// fails harmlessly for one already gone or null.
 BOOL WINAPI DestroyWindow(HWND hWnd);
+// Ends the process with that exit code; never returns.
 [[noreturn]] void WINAPI ExitProcess(UINT uExitCode);
 
 #endif

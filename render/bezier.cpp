@@ -83,12 +83,6 @@ static inline void PutCurvePixel() {
   Surface[uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 0xFF)))] = CurveColour;
 }
 
-static bool InsideSurface(const ControlPoint& point) {
-  // Written so that a NaN coordinate counts as outside.
-  return point.x >= 0.0f && point.x <= float(SurfaceWidth - 1) && point.y >= 0.0f &&
-         point.y <= float(SurfaceHeight - 1);
-}
-
 // Records the box of the four points as written, once per curve, so the
 // per-sample path stays as it is. Each sample is a convex combination of the
 // points, off by float rounding far below half a pixel, so it rounds to a column
@@ -119,12 +113,9 @@ static void MarkCurveBox() {
 }
 
 void DrawCurve() {
-  // Every sample is a convex combination of the four points, so one test here
-  // keeps every write inside the surface and the per-sample path free of tests.
-  if (!InsideSurface(ControlPoints.P0) || !InsideSurface(ControlPoints.P1) ||
-      !InsideSurface(ControlPoints.P2) || !InsideSurface(ControlPoints.P3)) {
-    return;
-  }
+  // One test here keeps every write inside the surface and the per-sample path
+  // free of tests.
+  if (!CurveInsideSurface(ControlPoints)) return;
   MarkCurveBox();
 
   CurveStep = 1.0f / float(SampleCount);

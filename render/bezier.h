@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "render/surface.h"
+
 // A point in client pixels (origin top-left, y downwards); z is always 0.
 struct ControlPoint {
   float x, y, z;
@@ -29,8 +31,21 @@ extern ControlPointSet ControlPoints;
 
 constexpr int16_t SampleCount = 1600;  // a multiple of four: 400 passes
 
+// A point inside the surface; a NaN coordinate counts as outside.
+inline bool PointInsideSurface(const ControlPoint& point) {
+  return point.x >= 0.0f && point.x <= float(SurfaceWidth - 1) && point.y >= 0.0f &&
+         point.y <= float(SurfaceHeight - 1);
+}
+
+// Only a curve whose four points lie inside the surface is drawn: every sample
+// is a convex combination of the points, so it lies inside too, and no sample
+// needs a test of its own.
+inline bool CurveInsideSurface(const ControlPointSet& p) {
+  return PointInsideSurface(p.P0) && PointInsideSurface(p.P1) && PointInsideSurface(p.P2) &&
+         PointInsideSurface(p.P3);
+}
+
 // Plots 1600 samples in CurveColour, t advancing from 1/1600 in steps of 1/1600
 // (each step a rounded single addition, so t drifts just below k/1600 and never
-// reaches 0 or 1). Draws nothing when
-// a control point lies outside the surface: inside it, every sample does too.
+// reaches 0 or 1). Draws nothing unless CurveInsideSurface(ControlPoints).
 void DrawCurve();

@@ -6,12 +6,7 @@ alignas(SurfaceAlignment) uint32_t Surface[SurfacePixelCount];
 
 SurfaceHeaderRecord SurfaceHeader;
 
-static SurfaceArea WrittenArea = NoSurfaceArea;
-
-// Four minimums and maximums, no branch: a line calls this once for each row.
-void MarkWritten(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  WrittenArea = JoinAreas(WrittenArea, {left, top, right, bottom});
-}
+SurfaceArea WrittenArea = NoSurfaceArea;
 
 SurfaceArea TakeWrittenArea() {
   const SurfaceArea taken = WrittenArea;

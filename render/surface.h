@@ -35,9 +35,17 @@ inline SurfaceArea JoinAreas(const SurfaceArea& a, const SurfaceArea& b) {
           a.Right > b.Right ? a.Right : b.Right, a.Bottom > b.Bottom ? a.Bottom : b.Bottom};
 }
 
+// The record itself. It is shared, not kept in surface.cpp, only so that
+// MarkWritten can be inlined into every writer: a marker or a span pays four
+// minimums and maximums, no call. Nothing but MarkWritten and TakeWrittenArea
+// touches it.
+extern SurfaceArea WrittenArea;
+
 // Widens the record to take in columns left..right-1 of rows top..bottom-1. The
 // caller passes a rectangle inside the surface.
-void MarkWritten(int32_t left, int32_t top, int32_t right, int32_t bottom);
+inline void MarkWritten(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  WrittenArea = JoinAreas(WrittenArea, {left, top, right, bottom});
+}
 
 // Answers the rectangle written since the last call and starts a new, empty one.
 SurfaceArea TakeWrittenArea();

@@ -40,5 +40,22 @@ echo "install-deps: installing ${missing[*]}"
 # wine32 is an i386 package: the 32-bit Windows build runs under it.
 dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+# An automatic update, or another install, may hold the package locks: wait for
+# them, up to 15 minutes, instead of failing at once. apt-get install waits for
+# the dpkg lock by itself when told to (DPkg::Lock::Timeout); apt-get update
+# takes no such setting for the lock of the package lists, so it is tried again
+# while that lock is held.
+lock_wait=900
+UpdatePackageLists() {
+  local deadline=$((SECONDS + lock_wait)) log
+  until log=$(apt-get update -q 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$log" || [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$log" >&2
+      return 1
+    fi
+    sleep 5
+  done
+  echo "$log"
+}
+UpdatePackageLists
+apt-get -o DPkg::Lock::Timeout="$lock_wait" install -y -q --no-install-recommends "${missing[@]}"

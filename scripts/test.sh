@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and tests every configuration:
-#   native        the Linux program, tools, unit and end-to-end tests (benchmarks built, not run)
-#   windows-i686  the 32-bit Windows program and tools, their tests under Wine,
-#                 and byte-identity of the two builds' images
-#   asan          the Linux program, tools and unit tests with ASan + UBSan
-#   web           the page: core tests under Node, the page in headless Chromium
-#   fuzz          a bounded libFuzzer run of each fuzz target
-# The Windows and web builds make the native tools their tests compare against
-# themselves.
-# Usage: scripts/test.sh [PRESET...]   (default: all five, in that order)
+# Installs what is missing, then runs the CMake workflow of every preset (each
+# configures, builds and tests one configuration; CMakePresets.json says what
+# each is), in the order the presets are listed there. The Windows and web
+# builds make the native tools their tests compare against themselves.
+# Usage: scripts/test.sh [PRESET...]   (default: every workflow preset)
 # Ends with "all: N passed, N failed" and exit code 0 only when nothing failed.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
@@ -16,7 +11,11 @@ cd "$(dirname "$0")/.." || exit 1
 scripts/install-deps.sh || exit 1
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native windows-i686 asan web fuzz)
+if [ ${#presets[@]} -eq 0 ]; then
+  # The listing names each preset in quotes, one a line, after a heading.
+  mapfile -t presets < <(cmake --workflow --list-presets | sed -n 's/^ *"\([^"]*\)".*/\1/p')
+  [ ${#presets[@]} -gt 0 ] || { echo "test: cmake lists no workflow presets" >&2; exit 1; }
+fi
 
 # Every test that ran counts as passed or failed; a configuration that did not
 # build, or whose tests did not run, or that failed after all its tests passed,

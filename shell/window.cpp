@@ -1,6 +1,10 @@
 // Start-up, the frame loop and shutdown. The loop presents the whole Surface on
 // every pass and handles at most one message in between, so every drawing a
 // message makes is shown by the very next pass.
+//
+// x11-probe (tests/x11) compiles this file a second time, with
+// tests/x11/recorded_calls.h read ahead so that its calls to the platform print
+// the layer's answers: what is defined here is the probe's too.
 #include "shell/window.h"
 
 #include <cstddef>

@@ -10,6 +10,7 @@ void StartLineSource(LineSource& source, std::FILE* file) {
   source.number = 0;
   source.failed = false;
   source.atStart = true;
+  source.stopped = false;
   source.next = 0;
   source.end = 0;
 }
@@ -41,36 +42,40 @@ static void SkipByteOrderMark(LineSource& source) {
 bool ReadLine(LineSource& source, Line& line) {
   line.text.clear();
   line.overlong = false;
+  if (source.stopped) return false;
   if (source.atStart) SkipByteOrderMark(source);
   bool any = false;
   while (Refill(source)) {
     any = true;
     const char c = source.block[source.next++];
     if (c == '\n') break;
-    if (line.text.size() < MaxKeptLength) {
-      line.text.push_back(c);
-    } else if (!IsBlank(c)) {
+    if (line.text.size() == MaxLineLength) {
       line.overlong = true;
+      source.stopped = true;
+      break;
     }
+    line.text.push_back(c);
   }
   if (!any || source.failed) return false;
   ++source.number;
   return true;
 }
 
-// The line as the message shows it: trimmed, shortened, control bytes as '?'.
+// The line as the message shows it: its first 40 bytes, each one that is not
+// printable ASCII as \xNN.
 static std::string Quote(const std::string& text) {
   constexpr std::size_t Shown = 40;
+  static const char Hex[] = "0123456789abcdef";
   std::string shown;
-  for (char c : text) {
-    if (shown.size() == Shown) {
-      shown += "...";
-      break;
+  for (std::size_t i = 0; i < text.size() && i < Shown; ++i) {
+    const unsigned char u = static_cast<unsigned char>(text[i]);
+    if (u < 0x20 || u >= 0x7F) {
+      shown += {'\\', 'x', Hex[u >> 4], Hex[u & 15]};
+    } else {
+      shown.push_back(text[i]);
     }
-    const unsigned char u = static_cast<unsigned char>(c);
-    shown.push_back(u < 0x20 || u == 0x7F ? '?' : c);
   }
-  return "'" + shown + "'";
+  return "'" + shown + (text.size() > Shown ? "..." : "") + "'";
 }
 
 // X or Y: decimal digits, 0 to 65535. Sets problem and returns false otherwise.
@@ -109,12 +114,11 @@ LineKind ParseLine(const Line& line, uint32_t& position, std::string& problem) {
     while (i < text.size() && !IsBlank(text[i])) ++i;
     if (i > start) words.push_back(text.substr(start, i - start));
   }
-  if (words.empty() && !line.overlong) return LineKind::Skip;
-  if (!words.empty() && words[0][0] == '#') return LineKind::Skip;
   if (line.overlong) {
-    problem = "the line is longer than " + std::to_string(MaxKeptLength) + " characters";
+    problem = "the line is longer than " + std::to_string(MaxLineLength) + " characters";
     return LineKind::Bad;
   }
+  if (words.empty() || words[0][0] == '#') return LineKind::Skip;
 
   std::string trimmed;
   for (const std::string& word : words) trimmed += (trimmed.empty() ? "" : " ") + word;

@@ -1,10 +1,12 @@
 // bezier-replay: runs recorded presses and releases through the editor and
 // writes the surface as an image, for tests, bug reports and pictures.
-//   bezier-replay [-o OUT] [EVENTS]
+//   bezier-replay [-o OUT] [--] [EVENTS]
 // EVENTS is read from standard input when absent or "-". OUT ending in .png gets
 // a PNG, ending in .ppm a binary PPM; without -o a PPM goes to standard output.
 // Bad input or output: one message on standard error, exit code 2, and no output
 // file, since the image goes to a temporary file beside OUT that is renamed last.
+// The events file is never written over: an OUT that is the same file is
+// refused before anything is read.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +20,15 @@
 #include "tools/binary_stdio.h"
 #include "tools/events.h"
 #include "tools/png_writer.h"
+#include "tools/system_files.h"
+
+namespace fs = std::filesystem;
 
 constexpr int ExitBadUse = 2;
 
 enum class Format { Png, Ppm };
 
-static const char Usage[] = "usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-]";
+static const char Usage[] = "usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]";
 
 static int Fail(const std::string& message) {
   std::fprintf(stderr, "bezier-replay: %s\n", message.c_str());
@@ -70,34 +75,68 @@ static bool Replay(std::FILE* input, const std::string& name) {
   return true;
 }
 
-// A name beside out that no other run is likely to use at the same time.
-static std::string TemporaryName(const std::string& out) {
-  std::random_device random;
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".tmp-%08x", static_cast<unsigned>(random()));
-  return out + suffix;
+// Where the image goes: an output that is a symbolic link is replaced where
+// the link points, so the link stays a link and its target gets the image.
+static fs::path ReplacedFile(const std::string& out) {
+  std::error_code error;
+  if (fs::is_symlink(fs::symlink_status(out, error))) {
+    const fs::path target = fs::canonical(out, error);
+    if (!error) return target;
+  }
+  return out;
 }
 
-// Writes the image to a temporary file beside out and renames it to out, so out
-// is either the whole new image or left as it was.
+// A short name beside target that no other run is likely to use at the same
+// time: short, so that it fits wherever target's own name fits.
+static fs::path TemporaryBeside(const fs::path& target) {
+  std::random_device random;
+  char name[32];
+  std::snprintf(name, sizeof name, ".replay-%08x.tmp", static_cast<unsigned>(random()));
+  return target.parent_path() / name;
+}
+
+static int FailToWrite(const std::string& out, const fs::path& temporary, const std::string& why) {
+  std::error_code ignored;
+  fs::remove(temporary, ignored);
+  return Fail("cannot write '" + out + "': " + why);
+}
+
+// Writes the image to a temporary file beside the output and renames it over
+// the output, so the output is either the whole new image or left as it was. An
+// output that was there keeps its permission bits.
 static int WriteImageFile(const std::string& out, Format format) {
-  const std::string temporary = TemporaryName(out);
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  const fs::path target = ReplacedFile(out);
+  std::error_code error;
+  const fs::file_status existing = fs::status(target, error);
+  const fs::path temporary = TemporaryBeside(target);
+  std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
   if (!file) return Fail("cannot write '" + out + "': " + std::strerror(errno));
   const bool written = WriteImage(file, format);
   const int writeError = errno;
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    return Fail("cannot write '" + out + "': " + std::strerror(written ? errno : writeError));
+  if (!written || !closed)
+    return FailToWrite(out, temporary, std::strerror(written ? errno : writeError));
+  if (fs::exists(existing)) {
+    fs::permissions(temporary, existing.permissions() & fs::perms::mask, error);
+    if (error) return FailToWrite(out, temporary, error.message());
   }
   // std::filesystem::rename replaces an existing file on Windows too, where the
   // C library's rename refuses to.
-  std::error_code error;
-  std::filesystem::rename(temporary, out, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    return Fail("cannot write '" + out + "': " + error.message());
+  fs::rename(temporary, target, error);
+  if (error) return FailToWrite(out, temporary, error.message());
+  return 0;
+}
+
+// Reads the events of input (named name in messages) and writes the image. The
+// events file is never the output: that is refused before anything is read.
+static int ReplayInto(std::FILE* input, const std::string& name, bool haveOut,
+                      const std::string& out, Format format) {
+  if (haveOut && IsSameFile(input, out.c_str()))
+    return Fail("'" + out + "' is the events file itself: it is not written over");
+  if (!Replay(input, name)) return ExitBadUse;
+  if (haveOut) return WriteImageFile(out, format);
+  if (!WriteImage(stdout, format) || std::fflush(stdout) != 0) {
+    return Fail(std::string("cannot write the image to standard output: ") + std::strerror(errno));
   }
   return 0;
 }
@@ -108,18 +147,23 @@ int main(int argc, char** argv) {
   bool haveOut = false;
   std::string events = "-";
   bool haveEvents = false;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "-h" || argument == "--help") {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
       std::puts(Usage);
       return 0;
-    }
-    if (argument == "-o") {
+    } else if (!optionsEnded && argument == "--version") {
+      std::puts("bezier-replay " BEZIER_VERSION);
+      return 0;
+    } else if (!optionsEnded && argument == "-o") {
       if (i + 1 == argc) return Fail(std::string("-o needs a file name (") + Usage + ")");
       if (haveOut) return Fail("-o given twice");
       out = argv[++i];
       haveOut = true;
-    } else if (argument.size() > 1 && argument[0] == '-') {
+    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
       return Fail("unknown option '" + argument + "' (" + Usage + ")");
     } else if (haveEvents) {
       return Fail("more than one events file ('" + events + "', '" + argument + "')");
@@ -137,20 +181,18 @@ int main(int argc, char** argv) {
       return Fail("'" + out + "': the output name must end in .png or .ppm");
     }
   }
+  // Started with nothing at a terminal, it would wait for events typed there,
+  // and then fill the terminal with the bytes of an image.
+  if (!haveEvents && IsTerminal(stdin))
+    return Fail(std::string("no events file, and standard input is a terminal (") + Usage + ")");
+  if (!haveOut && IsTerminal(stdout))
+    return Fail(std::string("the image is binary: give -o, or send standard output to a file (") +
+                Usage + ")");
 
-  if (events == "-") {
-    if (!Replay(stdin, "stdin")) return ExitBadUse;
-  } else {
-    std::FILE* input = std::fopen(events.c_str(), "rb");
-    if (!input) return Fail("cannot open '" + events + "': " + std::strerror(errno));
-    const bool replayed = Replay(input, events);
-    std::fclose(input);
-    if (!replayed) return ExitBadUse;
-  }
-
-  if (haveOut) return WriteImageFile(out, format);
-  if (!WriteImage(stdout, format) || std::fflush(stdout) != 0) {
-    return Fail(std::string("cannot write the image to standard output: ") + std::strerror(errno));
-  }
-  return 0;
+  if (events == "-") return ReplayInto(stdin, "stdin", haveOut, out, format);
+  std::FILE* input = std::fopen(events.c_str(), "rb");
+  if (!input) return Fail("cannot open '" + events + "': " + std::strerror(errno));
+  const int result = ReplayInto(input, events, haveOut, out, format);
+  std::fclose(input);
+  return result;
 }

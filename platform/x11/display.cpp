@@ -25,6 +25,18 @@ static int ReportLostConnection(Display*) {
   _exit(1);
 }
 
+// Another client may destroy the window at any time; until its DestroyNotify
+// is read, a presentation still draws to it and the server answers with an
+// error that names the window. Every request of the layer names its own
+// windows, so such an error means just that, and the DestroyNotify that
+// follows ends the program. Any other error gets Xlib's own handling, which
+// reports it and ends the process.
+static XErrorHandler XlibHandler;
+static int IgnoreDestroyedWindow(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+  return XlibHandler(display, error);
+}
+
 static int RecordError(Display*, XErrorEvent* error) {
   if (TrappedError == 0) TrappedError = error->error_code;
   return 0;
@@ -36,6 +48,7 @@ Display* OpenDisplay() {
   // kill the process silently before Xlib can report the lost connection.
   signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(ReportLostConnection);
+  if (!XlibHandler) XlibHandler = XSetErrorHandler(IgnoreDestroyedWindow);
   Connection = XOpenDisplay(nullptr);
   if (!Connection) return nullptr;
   Protocols = XInternAtom(Connection, "WM_PROTOCOLS", False);

@@ -21,7 +21,11 @@ int EndErrorTrap();                // round trip, restore; the first error code 
 Window LiveWindow();  // 0 when there is none (not created, or destroyed)
 GC WindowGC();
 bool InsideClientArea(int x, int y);
+// Another client destroyed the window (DestroyNotify): the handle is dead from
+// here on, and the procedure gets WM_DESTROY, once.
+void ForgetDestroyedWindow();
 
 // present.cpp: the server asks for part of the window to be drawn again
-// (Expose); the next presentation sends it.
+// (Expose); the next presentation sends it, and takes every Expose queued
+// before it sends anything (and puts a DestroyNotify at the queue's head).
 void RedrawArea(int x, int y, int width, int height);

@@ -86,6 +86,9 @@ static bool TranslateEvent(XEvent& event, MSG* message) {
     case Expose:
       RedrawArea(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
       return false;
+    case DestroyNotify:
+      ForgetDestroyedWindow();
+      return false;
     default:
       return false;
   }

@@ -102,6 +102,35 @@ void RedrawArea(int x, int y, int width, int height) {
   Exposed = JoinAreas(Exposed, {left, top, right, bottom});
 }
 
+static Bool IsExposeOrDestroy(Display*, XEvent* event, XPointer window) {
+  return event->xany.window == *reinterpret_cast<Window*>(window) &&
+         (event->type == Expose || event->type == DestroyNotify);
+}
+
+// Every Expose already queued for the window, wherever it stands in the queue:
+// the message queue reads events only as the program asks for messages, one
+// message a pass, so an Expose behind a burst of input would otherwise wait a
+// pass for every event before it, and the screen would show what covered the
+// window all that time. A DestroyNotify found on the way goes back to the head
+// of the queue, so the next look for a message ends the window before any
+// input queued for it, as Win32 drops a destroyed window's messages. With
+// nothing read and waiting, there is nothing to search, and nothing is read
+// here: the next look for a message reads what has come, and an Expose at the
+// head of the queue is handled there at once, so a window at rest costs no
+// more than before.
+static void TakeQueuedExposes(Display* display) {
+  if (XEventsQueued(display, QueuedAlready) == 0) return;
+  Window window = LiveWindow();
+  XEvent event;
+  while (XCheckIfEvent(display, &event, IsExposeOrDestroy, reinterpret_cast<XPointer>(&window))) {
+    if (event.type == DestroyNotify) {
+      XPutBackEvent(display, &event);
+      return;
+    }
+    RedrawArea(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+  }
+}
+
 // What this presentation must send: what was drawn and what was exposed, as one
 // rectangle; all of it the first time.
 static SurfaceArea AreaToSend(bool first) {
@@ -123,6 +152,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     Shared = ShareSurface(display);
     if (!Shared && !PointImageAtSurface(display)) return 0;
   }
+  TakeQueuedExposes(display);
   const SurfaceArea area = AreaToSend(first);
   if (area.Left >= area.Right || area.Top >= area.Bottom) return SurfaceHeight;
   const unsigned width = unsigned(area.Right - area.Left);

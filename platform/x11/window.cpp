@@ -179,17 +179,34 @@ BOOL WINAPI ShowWindow(HWND hWnd, int) {
   return FALSE;
 }
 
+// The window is gone from here on, so that WM_DESTROY cannot destroy it twice
+// and nothing draws to it or releases its device context again.
+static void ForgetWindow() {
+  MainWindow = 0;
+  EndLiveWindow();
+  XFreeGC(CurrentDisplay(), MainGC);
+}
+
 BOOL WINAPI DestroyWindow(HWND hWnd) {
   if (!IsLiveWindow(hWnd)) return FALSE;
   Display* display = CurrentDisplay();
   Window window = MainWindow;
-  MainWindow = 0;  // gone from here on, so that WM_DESTROY cannot destroy it twice
-  EndLiveWindow();
-  XFreeGC(display, MainGC);
+  ForgetWindow();
   XDestroyWindow(display, window);
   XFlush(display);
   CallClassProcedure(hWnd, WM_DESTROY, 0, 0);
   return TRUE;
+}
+
+// Win32 sends WM_DESTROY to every window that is destroyed, and the program's
+// procedure ends the program on it; X lets any client destroy our window
+// (xdotool windowclose: an XDestroyWindow of another client), and only tells
+// us afterwards.
+void ForgetDestroyedWindow() {
+  if (MainWindow == 0) return;  // our own DestroyWindow: it has sent WM_DESTROY
+  HWND handle = HandleOf(MainWindow);
+  ForgetWindow();
+  CallClassProcedure(handle, WM_DESTROY, 0, 0);
 }
 
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM) {

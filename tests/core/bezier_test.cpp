@@ -9,8 +9,8 @@
 #include <limits>
 
 #include "render/surface.h"
-#include "tests/core/core_fixture.h"
 #include "tests/core/recorded_curve.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/one_lane_curve.h"
 
 namespace {

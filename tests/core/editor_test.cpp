@@ -11,7 +11,7 @@
 #include "render/bezier.h"
 #include "render/line.h"
 #include "render/surface.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/packed_position.h"
 
 namespace {

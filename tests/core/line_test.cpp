@@ -8,7 +8,7 @@
 #include <map>
 
 #include "render/surface.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 namespace {
 

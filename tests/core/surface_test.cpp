@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/packed_position.h"
+#include "tests/support/surface_header.h"
 
 namespace {
 
@@ -46,17 +47,7 @@ TEST(SurfaceLayout, HeaderHasThePlatformFieldsAndValues) {
   // Filled over garbage, so a field the fill forgets shows.
   std::memset(&SurfaceHeader, 0xA5, sizeof SurfaceHeader);
   FillSurfaceHeader();
-  EXPECT_EQ(SurfaceHeader.biSize, 40u);
-  EXPECT_EQ(SurfaceHeader.biWidth, 1280);
-  EXPECT_EQ(SurfaceHeader.biHeight, -1024);
-  EXPECT_EQ(SurfaceHeader.biPlanes, 1);
-  EXPECT_EQ(SurfaceHeader.biBitCount, 32);
-  EXPECT_EQ(SurfaceHeader.biCompression, 0u);
-  EXPECT_EQ(SurfaceHeader.biSizeImage, 0u);
-  EXPECT_EQ(SurfaceHeader.biXPelsPerMeter, 0);
-  EXPECT_EQ(SurfaceHeader.biYPelsPerMeter, 0);
-  EXPECT_EQ(SurfaceHeader.biClrUsed, 0u);
-  EXPECT_EQ(SurfaceHeader.biClrImportant, 0u);
+  EXPECT_TRUE(IsTheSurfaceHeader(SurfaceHeader));
 }
 
 TEST_F(SurfaceTest, MarkerLandsWhereTheMouseWas) {

@@ -7,11 +7,10 @@
 #include "render/bezier.h"
 #include "render/line.h"
 #include "render/surface.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
+#include "tests/support/packed_position.h"
 
 namespace {
-
-uint32_t Pack(uint32_t x, uint32_t y) { return y << 16 | x; }
 
 bool IsEmpty(const SurfaceArea& area) { return area.Left >= area.Right || area.Top >= area.Bottom; }
 

@@ -6,7 +6,7 @@
 # as DPI-aware, so what a program without the manifest's declaration would get
 # on Windows (its window stretched as a bitmap) cannot be seen here; the
 # manifest itself is checked by tests/resources.
-#   tests/e2e/dpi.sh DPI   (settings: harness.sh)
+#   E2E_BUILD=build/windows-i686 tests/e2e/dpi.sh DPI   (settings: harness.sh)
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 dpi=$1
@@ -21,18 +21,15 @@ timeout 60 wineserver -w
 
 StartProgram
 FindWindow
-info=$(RunWine "$E2E_WINDOW_INFO" "$WindowClass" "$WindowTitle" | tr -d '\r')
+info=$(RunWine "$WindowInfo" "$WindowClass" "$WindowTitle" | tr -d '\r')
 got_dpi=$(sed -n 's/^dpi //p' <<<"$info")
 [ "$got_dpi" = "$dpi" ] || Fail "the window is at $got_dpi dots per inch, expected $dpi"
-[ "${CLIENT_W}x${CLIENT_H}" = 1280x1024 ] || Fail "the client area is ${CLIENT_W}x${CLIENT_H} at $dpi dpi, expected 1280x1024"
+Expect "the client area at $dpi dpi" "${CLIENT_W}x${CLIENT_H}" 1280x1024
 geometry=$(WindowGeometry "$WINDOW_ID") || Fail "xwininfo tells no geometry of window $WINDOW_ID"
 read -r _ _ w h <<<"$geometry"
-[ "${w}x${h}" = 1280x1024 ] || Fail "the X window is ${w}x${h} at $dpi dpi, expected 1280x1024"
+Expect "the X window at $dpi dpi" "${w}x${h}" 1280x1024
 
 events=$(dirname "$0")/two-curves.events
-Drive "$events"
-ExpectClientShows "$events" 30
-PressKey Escape
-WaitProgramExit 20
-ExpectExitCode 0
+DrawAndExpect "$events"
+EscapeEndsWithZero 20
 Note "at $dpi dpi: client area 1280x1024, window $((WINDOW_RIGHT - WINDOW_LEFT))x$((WINDOW_BOTTOM - WINDOW_TOP)) with its frame, $(basename "$events") drawn as replayed, Escape ended it with 0"

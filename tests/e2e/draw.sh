@@ -2,13 +2,13 @@
 # The program drawn by hand: real presses, drags and releases in its window end
 # with a client area that is byte for byte what bezier-replay draws for the
 # presses and releases the window receives.
-#   E2E_PLATFORM=native|wine tests/e2e/draw.sh   (other settings: harness.sh)
+#   E2E_BUILD=build/native|build/windows-i686 tests/e2e/draw.sh   (settings: harness.sh)
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
 # What the hand does, in client coordinates. The screen is larger than the
 # window, so x 1450 is off the window to its right.
-cat >"$E2E_TMP/input" <<'EOF'
+cat >"$WORK/input" <<'EOF'
 # two drags: the first curve
 down 200 300
 move 230 210
@@ -42,7 +42,7 @@ EOF
 
 # What the program receives: the same presses and releases, without the release
 # off the window.
-cat >"$E2E_TMP/events" <<'EOF'
+cat >"$WORK/events" <<'EOF'
 down 200 300
 up 260 120
 down 600 100
@@ -59,17 +59,13 @@ up 1279 0
 down 0 1023
 up 1279 1023
 EOF
-: >"$E2E_TMP/nothing"
+: >"$WORK/nothing"
 
-StartDisplay
-StartProgram
-FindWindow
+OpenWindow
 # The first pass shows the surface as it starts: all black.
-ExpectClientShows "$E2E_TMP/nothing" 30
-Drive "$E2E_TMP/input"
-ExpectClientShows "$E2E_TMP/events" 30
+ExpectClientShows "$WORK/nothing" 30
+Drive "$WORK/input"
+ExpectClientShows "$WORK/events" 30
 
-PressKey Escape
-WaitProgramExit 15
-ExpectExitCode 0
+EscapeEndsWithZero
 Note "client area matches the replay; Escape ended the program with 0"

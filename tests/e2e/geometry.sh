@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
 # The window as the desktop sees it: title, class, a client area of exactly
 # 1280 x 1024 and the outer top-left corner at the screen's (0, 0).
-#   E2E_PLATFORM=native|wine tests/e2e/geometry.sh
+#   E2E_BUILD=build/native|build/windows-i686 tests/e2e/geometry.sh
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
-# Expect WHAT GOT WANT
-Expect() {
-  [ "$2" = "$3" ] || Fail "$1 is '$2', expected '$3'"
-}
-
-StartDisplay
-StartProgram
-FindWindow
+OpenWindow
 Expect "the client area's size" "${CLIENT_W}x${CLIENT_H}" 1280x1024
 
-if [ "$E2E_PLATFORM" = native ]; then
+if [ "$Platform" = native ]; then
   # Our window is the client area; the frame, if any, is the window manager's,
   # which places it by the hints: the window asks for (0, 0) and a fixed size,
   # so the frame's top-left lands at the screen's. Without a window manager the
@@ -53,10 +46,8 @@ else
 fi
 
 # The screen agrees: what is shown at the client area is the empty surface.
-: >"$E2E_TMP/nothing"
-ExpectClientShows "$E2E_TMP/nothing" 30
+: >"$WORK/nothing"
+ExpectClientShows "$WORK/nothing" 30
 
-PressKey Escape
-WaitProgramExit 15
-ExpectExitCode 0
+EscapeEndsWithZero
 Note "window at (0, 0) with a 1280 x 1024 client area"

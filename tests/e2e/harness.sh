@@ -1,38 +1,38 @@
 # shellcheck shell=bash disable=SC2034 # what it sets is for the scripts that source it
-# Shared by the end-to-end and fault tests and scripts/demo.sh: drives the real
-# program, natively or under Wine, in an X server of its own (Xvfb), with real
-# pointer and key events (xdotool), and compares what its client area shows
-# with what bezier-replay draws for the same presses and releases. The display,
-# the window, the background processes and the cleanup are
-# tests/support/display.sh's. Sourced, not run.
+# Shared by the end-to-end, fault and package tests and scripts/demo.sh: drives
+# the real program, natively or under Wine, in an X server of its own (Xvfb),
+# with real pointer and key events (xdotool), and compares what its client area
+# shows with what bezier-replay draws for the same presses and releases. The
+# display, the window, the background processes and the cleanup are
+# tests/support/display.sh's; where the programs are, tests/support/build.sh's.
+# Sourced, not run.
 #
-# The caller sets, usually through CTest:
-#   E2E_PLATFORM       native | wine
-#   E2E_PROGRAM        build/native/bezier or build/windows-i686/bezier.exe
-#   E2E_REPLAY         the native bezier-replay, the reference for both platforms
-#   E2E_CLOSE_WINDOW   e2e-close-window (native helper, see close_window.c)
-#   E2E_WINDOW_INFO    e2e-window-info.exe (Wine only, see window_info.c)
-#   E2E_WINE_RUN       cmake/wine-run.sh (Wine only)
-#   E2E_WINE_TEMPLATE  the prefix the test's own Wine prefix is copied from
-#                      (default cmake/wine-prefix.sh's template, made once)
-#   E2E_ARTIFACTS      where images of a failed comparison are kept
+# Everything it reads, usually set by CTest (bezier_e2e_test):
+#   E2E_BUILD          the build under test, build/native or build/windows-i686;
+#                      the program, bezier-replay and the helpers are found from
+#                      it, and so is the platform (bezier.exe: Wine)
+#   E2E_NATIVE_BUILD   for a Windows build, the native build whose bezier-replay,
+#                      bezier and X clients its tests use (default: its native/)
+#   TEST_NAME          the test's name in messages and for its kept pictures
+#                      (default: the script's name and first argument)
 #   E2E_XVFB_ARGS      more Xvfb options, e.g. "-extension MIT-SHM" to switch
 #                      shared memory off and have the program present without it
+#   E2E_SANITIZED      set in sanitizer builds, whose memory grows by design
+# and it sets, for the scripts: Platform (native | wine), Program,
+# NativeProgram, Replay, Watch, WindowInfo, WineRun, Artifacts (build.sh);
+# WORK, the scratch folder, and WINDOW_ID (display.sh); PROGRAM_PID,
+# PROGRAM_RC and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (below). A package test
+# sets Program to the program it unpacked.
 #
 # Every wait is bounded, and every process started here (X server, program,
 # the wineserver of the test's own prefix) is ended on every way out.
 
 set -euo pipefail
 
-E2E_PLATFORM=${E2E_PLATFORM:-native}
-E2E_NAME=${E2E_NAME:-$(basename "$0" .sh)${1:+-$1}.$E2E_PLATFORM}
-E2E_ARTIFACTS=${E2E_ARTIFACTS:-$PWD/e2e-artifacts}
-TEST_NAME=$E2E_NAME
+TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)${1:+-$1}}
 # shellcheck source=tests/support/display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
-E2E_TMP=$WORK  # the scripts' name for the scratch folder
 read -ra XvfbOptions <<<"${E2E_XVFB_ARGS:-}"
-WinePrefixTemplate=${E2E_WINE_TEMPLATE:-$WinePrefixTemplate}
 
 PROGRAM_PID=
 PROGRAM_RC=
@@ -41,24 +41,24 @@ CLIENT_Y=
 CLIENT_W=
 CLIENT_H=
 
-for tool in "$E2E_PROGRAM" "${E2E_REPLAY:-}"; do
-  [ -z "$tool" ] || [ -f "$tool" ] ||
-    Fail "$tool is missing (the Windows build makes the native helpers in its folder native/, or takes them from BEZIER_NATIVE_BUILD_DIR)"
+for tool in "$Program" "$Replay"; do
+  [ -f "$tool" ] ||
+    Fail "$tool is missing (a Windows build makes the native tools in its folder native/, or takes them from BEZIER_NATIVE_BUILD_DIR)"
 done
 
 # RunWine PROGRAM ARGS...: a Windows helper in the test's prefix, bounded.
 RunWine() {
-  timeout 60 "$E2E_WINE_RUN" "$@" </dev/null
+  timeout 60 "$WineRun" "$@" </dev/null
 }
 
-# StartProgram: starts the program for E2E_PLATFORM in the background, under
-# Wine in a prefix of the test's own; its exit code lands in
-# $E2E_TMP/program.rc, its output in program.out and program.err.
+# StartProgram: starts the program in the background, under Wine in a prefix
+# of the test's own; its exit code lands in $WORK/program.rc, its output in
+# program.out and program.err.
 StartProgram() {
-  local command=("$E2E_PROGRAM")
-  if [ "$E2E_PLATFORM" = wine ]; then
+  local command=("$Program")
+  if [ "$Platform" = wine ]; then
     [ -n "$OWN_WINEPREFIX" ] || PrepareWinePrefix
-    command=("$E2E_WINE_RUN" "$E2E_PROGRAM")
+    command=("$WineRun" "$Program")
   fi
   StartInBackground program "${command[@]}"
   PROGRAM_PID=$BACKGROUND_PID
@@ -71,31 +71,31 @@ WaitProgramExit() {
   PROGRAM_PID=
 }
 
-# ExpectDrawsAndQuits EVENTS: starts the program, drives the presses and
-# releases of EVENTS into its window, waits for the replay image of EVENTS in
-# the client area, and expects Escape to end the program with 0.
-ExpectDrawsAndQuits() {
-  StartProgram
-  FindWindow
-  Drive "$1"
-  ExpectClientShows "$1" 30
-  PressKey Escape
-  WaitProgramExit 20
-  ExpectExitCode 0
-}
-
 # ExpectExitCode WANT: the program has ended with exactly WANT.
 ExpectExitCode() {
   [ "$PROGRAM_RC" = "$1" ] || Fail "the program ended with exit code $PROGRAM_RC, expected $1"
 }
 
+# Expect WHAT GOT WANT: GOT is exactly WANT, or the test fails naming WHAT.
+Expect() {
+  [ "$2" = "$3" ] || Fail "$1 is '$2', expected '$3'"
+}
+
+# EscapeEndsWithZero [SECONDS]: Escape ends the program within SECONDS (15)
+# with exit code 0.
+EscapeEndsWithZero() {
+  PressKey Escape
+  WaitProgramExit "${1:-15}"
+  ExpectExitCode 0
+}
+
 ProgramStderr() {
-  cat "$E2E_TMP/program.err"
+  cat "$WORK/program.err"
 }
 
 ExpectRunning() {
   if HasEnded program; then
-    Fail "the program ended early with exit code $(cat "$E2E_TMP/program.rc")"
+    Fail "the program ended early with exit code $(cat "$WORK/program.rc")"
   fi
 }
 
@@ -104,7 +104,7 @@ ExpectRunning() {
 # X screen).
 FindWindow() {
   WaitForWindow "$WindowTitle" 60
-  if [ "$E2E_PLATFORM" = wine ]; then
+  if [ "$Platform" = wine ]; then
     WaitUntil 60 "Wine to report the window's geometry" ReadWineGeometry
   else
     ReadX11Geometry
@@ -124,7 +124,7 @@ ReadX11Geometry() {
 ReadWineGeometry() {
   ExpectRunning
   local info
-  info=$(RunWine "$E2E_WINDOW_INFO" "$WindowClass" "$WindowTitle" 2>/dev/null | tr -d '\r') || return 1
+  info=$(RunWine "$WindowInfo" "$WindowClass" "$WindowTitle" 2>/dev/null | tr -d '\r') || return 1
   read -r _ WINDOW_LEFT WINDOW_TOP WINDOW_RIGHT WINDOW_BOTTOM <<<"$(grep '^window ' <<<"$info")"
   read -r _ CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$(grep '^client ' <<<"$info")"
   [ -n "$CLIENT_H" ]
@@ -134,44 +134,73 @@ ReadWineGeometry() {
 ScreenX() { echo $((CLIENT_X + $1)); }
 ScreenY() { echo $((CLIENT_Y + $1)); }
 
-# Drive FILE: sends the input of FILE, one action a line, in client coordinates:
+# OpenWindow [--window-manager]: an X server of the test's own, with openbox
+# on it when asked, and the program started in it with its window found.
+OpenWindow() {
+  StartDisplay
+  [ "${1:-}" != --window-manager ] || StartWindowManager
+  StartProgram
+  FindWindow
+}
+
+# The input files of Drive and DriveBurst: one action a line, in client
+# coordinates, blank lines and # comments skipped:
 #   move X Y | down X Y | up X Y | key NAME | pause SECONDS
-# Each action is its own xdotool command with a short pause after it, so the
-# program sees the pointer where the action puts it.
+# ActionWords ACTION A B: sets Words to the xdotool words of one action (none
+# for a blank line or a comment).
+ActionWords() {
+  case $1 in
+    '' | '#'*) Words=() ;;
+    move) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")") ;;
+    down) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")" mousedown 1) ;;
+    up) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")" mouseup 1) ;;
+    key) Words=(key "$2") ;;
+    pause) Words=(sleep "$2") ;;
+    *) Fail "unknown action '$1'" ;;
+  esac
+}
+
+# Drive FILE: sends the actions of FILE, each its own xdotool command with a
+# short pause after it, so the program sees the pointer where the action puts it.
 Drive() {
   local action a b
   while read -r action a b; do
-    case $action in
-      '' | '#'*) continue ;;
-      move) timeout 10 xdotool mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" ;;
-      down) timeout 10 xdotool mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1 ;;
-      up) timeout 10 xdotool mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1 ;;
-      key) timeout 10 xdotool key "$a" ;;
-      pause) sleep "$a" ;;
-      *) Fail "Drive: unknown action '$action'" ;;
-    esac
+    ActionWords "$action" "$a" "$b"
+    [ ${#Words[@]} -gt 0 ] || continue
+    timeout 60 xdotool "${Words[@]}"
     sleep 0.03
   done <"$1"
 }
 
-# DriveBurst FILE [PAUSE]: the same actions (move, down, up, key), all in one
-# xdotool command, so the X server queues them for the program at once; with
-# PAUSE, xdotool waits that many seconds after each action.
+# DriveBurst FILE [PAUSE]: the same actions, all in one xdotool command, so the
+# X server queues them for the program at once; with PAUSE, xdotool waits that
+# many seconds after each action.
 DriveBurst() {
   local action a b
   local args=()
   while read -r action a b; do
-    case $action in
-      '' | '#'*) continue ;;
-      move) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")") ;;
-      down) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1) ;;
-      up) args+=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1) ;;
-      key) args+=(key "$a") ;;
-      *) Fail "DriveBurst: unknown action '$action'" ;;
-    esac
+    ActionWords "$action" "$a" "$b"
+    [ ${#Words[@]} -gt 0 ] || continue
+    args+=("${Words[@]}")
     [ -z "${2:-}" ] || args+=(sleep "$2")
   done <"$1"
   [ ${#args[@]} -eq 0 ] || timeout 60 xdotool "${args[@]}"
+}
+
+# DrawAndExpect EVENTS: sends the presses and releases of EVENTS and waits
+# until the client area is the replay image of them.
+DrawAndExpect() {
+  Drive "$1"
+  ExpectClientShows "$1" 30
+}
+
+# ExpectDrawsAndQuits EVENTS: starts the program in the display there is, draws
+# EVENTS and expects the replay image, and Escape to end it with 0 (within 20 s).
+ExpectDrawsAndQuits() {
+  StartProgram
+  FindWindow
+  DrawAndExpect "$1"
+  EscapeEndsWithZero 20
 }
 
 # PressKey NAME: a key with the pointer over the window. Without a window
@@ -182,7 +211,7 @@ DriveBurst() {
 # the window first, as a window manager would on a click.
 PressKey() {
   timeout 10 xdotool mousemove "$(ScreenX $((ClientWidth / 2)))" "$(ScreenY $((ClientHeight / 2)))"
-  if [ "$E2E_PLATFORM" = wine ]; then
+  if [ "$Platform" = wine ]; then
     timeout 10 xdotool windowfocus "$WINDOW_ID"
     WaitUntil 10 "the X focus to reach the window" HasFocus
   fi
@@ -196,15 +225,15 @@ HasFocus() {
 
 # ShotClient OUT: the client area as it is on the screen now, as raw 8-bit RGB.
 ShotClient() {
-  timeout 20 import -silent -window root "$E2E_TMP/root.ppm"
-  timeout 20 convert "$E2E_TMP/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${CLIENT_X}+${CLIENT_Y}" +repage \
+  timeout 20 import -silent -window root "$WORK/root.ppm"
+  timeout 20 convert "$WORK/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${CLIENT_X}+${CLIENT_Y}" +repage \
     -depth 8 "rgb:$1"
 }
 
 # DrawReference EVENTS OUT: what bezier-replay draws for EVENTS, as raw 8-bit RGB.
 DrawReference() {
-  timeout 60 "$E2E_REPLAY" -o "$E2E_TMP/reference.ppm" "$1" || Fail "bezier-replay failed on $1"
-  timeout 20 convert "$E2E_TMP/reference.ppm" -depth 8 "rgb:$2"
+  timeout 60 "$Replay" -o "$WORK/reference.ppm" "$1" || Fail "bezier-replay failed on $1"
+  timeout 20 convert "$WORK/reference.ppm" -depth 8 "rgb:$2"
   local size
   size=$(stat -c %s "$2")
   [ "$size" -eq $((ClientWidth * ClientHeight * 3)) ] || Fail "the reference image of $1 is not ${ClientWidth}x${ClientHeight}"
@@ -213,27 +242,27 @@ DrawReference() {
 # ExpectClientShows EVENTS [SECONDS]: waits until the client area is byte for
 # byte the replay image of EVENTS. The program draws each event on a later pass,
 # so the screen is compared again until it matches or SECONDS pass; then the
-# screenshot, the reference and a difference image are kept in E2E_ARTIFACTS.
+# screenshot, the reference and a difference image are kept in Artifacts.
 ExpectClientShows() {
   local events=$1 seconds=${2:-20}
-  DrawReference "$events" "$E2E_TMP/want.rgb"
+  DrawReference "$events" "$WORK/want.rgb"
   local deadline=$((SECONDS + seconds))
   while :; do
     ExpectRunning
-    ShotClient "$E2E_TMP/got.rgb"
-    if cmp -s "$E2E_TMP/got.rgb" "$E2E_TMP/want.rgb"; then
+    ShotClient "$WORK/got.rgb"
+    if cmp -s "$WORK/got.rgb" "$WORK/want.rgb"; then
       return 0
     fi
     [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.2
   done
-  local keep=$E2E_ARTIFACTS/$E2E_NAME
+  local keep=$Artifacts/$TEST_NAME
   mkdir -p "$keep"
   local size=${ClientWidth}x${ClientHeight}
-  convert -size "$size" -depth 8 "rgb:$E2E_TMP/got.rgb" "$keep/screen.png"
-  convert -size "$size" -depth 8 "rgb:$E2E_TMP/want.rgb" "$keep/replay.png"
+  convert -size "$size" -depth 8 "rgb:$WORK/got.rgb" "$keep/screen.png"
+  convert -size "$size" -depth 8 "rgb:$WORK/want.rgb" "$keep/replay.png"
   cp "$events" "$keep/events.txt"
-  cp "$E2E_TMP/root.ppm" "$keep/root.ppm"
+  cp "$WORK/root.ppm" "$keep/root.ppm"
   local differing
   differing=$(compare -metric AE "$keep/screen.png" "$keep/replay.png" "$keep/diff.png" 2>&1) || true
   Fail "after ${seconds} s the client area still differs from the replay of $(basename "$events") in $differing pixels; see $keep/{screen,replay,diff}.png"

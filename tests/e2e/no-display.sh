@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Without a display there is no window: the program reports the failed start-up
 # on standard error and ends with exit code 1, without waiting for anyone.
-#   tests/e2e/no-display.sh
+#   E2E_BUILD=build/native tests/e2e/no-display.sh
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
 set +e
-env -u DISPLAY timeout 15 "$E2E_PROGRAM" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" </dev/null
+env -u DISPLAY timeout 15 "$Program" >"$WORK/program.out" 2>"$WORK/program.err" </dev/null
 PROGRAM_RC=$?
 set -e
 [ "$PROGRAM_RC" -ne 124 ] || Fail "the program did not end within 15 s without a display"
 ExpectExitCode 1
-grep -Fqx 'Startup failed.' "$E2E_TMP/program.err" || Fail "no line 'Startup failed.' on standard error; it said: $(ProgramStderr)"
-[ ! -s "$E2E_TMP/program.out" ] || Fail "the program wrote to standard output: $(cat "$E2E_TMP/program.out")"
+grep -Fqx 'Startup failed.' "$WORK/program.err" || Fail "no line 'Startup failed.' on standard error; it said: $(ProgramStderr)"
+[ ! -s "$WORK/program.out" ] || Fail "the program wrote to standard output: $(cat "$WORK/program.out")"
 Note "no display: 'Startup failed.' and exit code 1"

@@ -2,24 +2,19 @@
 # A window at rest costs the X server nothing: once a drawing is on the screen
 # the program sends no drawing at all for a second, watched from a second
 # client with the DAMAGE extension; then one click is drawn over at once.
-#   tests/e2e/rest.sh   (settings: harness.sh; E2E_WATCH is e2e-watch)
+#   E2E_BUILD=build/native tests/e2e/rest.sh   (settings: harness.sh)
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
 
-cp "$(dirname "$0")/two-curves.events" "$E2E_TMP/events"
+cp "$(dirname "$0")/two-curves.events" "$WORK/events"
 
-StartDisplay
-StartProgram
-FindWindow
-Drive "$E2E_TMP/events"
-ExpectClientShows "$E2E_TMP/events" 30
-timeout 20 "$E2E_WATCH" quiet "$WINDOW_ID" 1000 "$(ScreenX 640)" "$(ScreenY 512)" >"$E2E_TMP/watch.out" ||
-  Fail "$(cat "$E2E_TMP/watch.out")"
-cat "$E2E_TMP/watch.out"
-printf 'down 640 512\nup 640 512\n' >>"$E2E_TMP/events"
-ExpectClientShows "$E2E_TMP/events" 10
+OpenWindow
+DrawAndExpect "$WORK/events"
+timeout 20 "$Watch" quiet "$WINDOW_ID" 1000 "$(ScreenX 640)" "$(ScreenY 512)" >"$WORK/watch.out" ||
+  Fail "$(cat "$WORK/watch.out")"
+cat "$WORK/watch.out"
+printf 'down 640 512\nup 640 512\n' >>"$WORK/events"
+ExpectClientShows "$WORK/events" 10
 
-PressKey Escape
-WaitProgramExit 15
-ExpectExitCode 0
+EscapeEndsWithZero
 Note "nothing drawn at rest; the click was drawn and the client area matches the replay"

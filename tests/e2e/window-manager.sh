@@ -5,13 +5,9 @@
 # manager's close ending the program with 0. Wine places its frame itself: under
 # Wine the client area's size, the restored picture and the close are checked,
 # and where the frame lands is printed.
-#   E2E_PLATFORM=native|wine tests/e2e/window-manager.sh
+#   E2E_BUILD=build/native|build/windows-i686 tests/e2e/window-manager.sh
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
-
-Expect() {  # WHAT GOT WANT
-  [ "$2" = "$3" ] || Fail "$1 is '$2', expected '$3'"
-}
 
 IsHidden() {
   timeout 5 xprop -id "$WINDOW_ID" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN
@@ -20,17 +16,14 @@ IsShown() {
   ! IsHidden && timeout 5 xwininfo -id "$WINDOW_ID" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-cp "$(dirname "$0")/two-curves.events" "$E2E_TMP/events"
+events=$(dirname "$0")/two-curves.events
 
-StartDisplay
-StartWindowManager
-StartProgram
-FindWindow
+OpenWindow --window-manager
 Expect "the client area's size" "${CLIENT_W}x${CLIENT_H}" 1280x1024
 frame=$(FrameOf "$WINDOW_ID")
 [ "$frame" != "$WINDOW_ID" ] || Fail "the window manager put no frame around the window"
 read -r frame_x frame_y frame_w frame_h <<<"$(WindowGeometry "$frame")"
-if [ "$E2E_PLATFORM" = native ]; then
+if [ "$Platform" = native ]; then
   Expect "the frame's outer corner" "$frame_x,$frame_y" 0,0
   actions=$(timeout 10 xprop -id "$WINDOW_ID" _NET_WM_ALLOWED_ACTIONS)
   for action in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do
@@ -42,15 +35,14 @@ if [ "$E2E_PLATFORM" = native ]; then
 fi
 Note "frame at $frame_x,$frame_y, ${frame_w}x$frame_h; client area at $CLIENT_X,$CLIENT_Y"
 
-Drive "$E2E_TMP/events"
-ExpectClientShows "$E2E_TMP/events" 30
+DrawAndExpect "$events"
 
 timeout 10 xdotool windowminimize "$WINDOW_ID"
 WaitUntil 10 "the window to be minimised" IsHidden
 sleep 0.5
 timeout 10 wmctrl -a "$WindowTitle"
 WaitUntil 10 "the window to be restored" IsShown
-ExpectClientShows "$E2E_TMP/events" 10
+ExpectClientShows "$events" 10
 
 timeout 10 wmctrl -c "$WindowTitle"
 WaitProgramExit 15

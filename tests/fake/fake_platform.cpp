@@ -1,8 +1,7 @@
-// The recording fake of the Win32 subset. It follows Win32 where the shell
-// relies on it: creation, showing and destruction call the window procedure
-// from inside, DefWindowProcA destroys the window on WM_CLOSE, GetMessageA
-// answers 0 for the quit message, and a destroyed window's handle and device
-// context make later calls fail.
+// The recording fake of the Win32 subset: it records every call, answers as
+// the duty of each declaration in platform/win32.h says (a destroyed window's
+// handle and device context make later calls fail, as there), and can be told
+// to fail one call.
 #include "tests/fake/fake_platform.h"
 
 #include <cstring>

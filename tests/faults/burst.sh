@@ -3,7 +3,7 @@
 # order, and loses none, so its client area ends as the replay of all of them.
 # The clicks are pairs of a press and a release at spots that differ, so that a
 # lost or reordered event changes which presses make which curve.
-#   E2E_PLATFORM=native|wine tests/faults/burst.sh
+#   E2E_BUILD=build/native|build/windows-i686 tests/faults/burst.sh
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/../e2e/harness.sh"
 clicks=2000
@@ -19,25 +19,21 @@ awk -v n="$clicks" 'BEGIN {
     x = 10 + (j % 50) * 25; y = 10 + int(j / 50) * 25
     printf "down %d %d\nup %d %d\n", x, y, x + i % 9, y + i % 7
   }
-}' >"$E2E_TMP/events"
+}' >"$WORK/events"
 # The last click must change the picture, or an early match could pass the test.
-head -n -2 "$E2E_TMP/events" >"$E2E_TMP/all-but-last"
-DrawReference "$E2E_TMP/all-but-last" "$E2E_TMP/all-but-last.rgb"
-DrawReference "$E2E_TMP/events" "$E2E_TMP/all.rgb"
-if cmp -s "$E2E_TMP/all-but-last.rgb" "$E2E_TMP/all.rgb"; then
+head -n -2 "$WORK/events" >"$WORK/all-but-last"
+DrawReference "$WORK/all-but-last" "$WORK/all-but-last.rgb"
+DrawReference "$WORK/events" "$WORK/all.rgb"
+if cmp -s "$WORK/all-but-last.rgb" "$WORK/all.rgb"; then
   Fail "the last click of the burst changes nothing on the surface"
 fi
 
-StartDisplay
-StartProgram
-FindWindow
-: >"$E2E_TMP/nothing"
-ExpectClientShows "$E2E_TMP/nothing" 30
-DriveBurst "$E2E_TMP/events"
+OpenWindow
+: >"$WORK/nothing"
+ExpectClientShows "$WORK/nothing" 30
+DriveBurst "$WORK/events"
 # Each event costs one pass of the loop: a presentation and the 2 ms pause.
-ExpectClientShows "$E2E_TMP/events" 180
+ExpectClientShows "$WORK/events" 180
 
-PressKey Escape
-WaitProgramExit 15
-ExpectExitCode 0
+EscapeEndsWithZero
 Note "$clicks clicks queued at once, all drawn in order"

@@ -2,24 +2,22 @@
 # The window closed while the button is still down (pressed, moved, then the
 # close request before the release): the program ends cleanly with 0, and the
 # release that follows finds no program to disturb.
-#   E2E_PLATFORM=native|wine tests/faults/close-mid-drag.sh
+#   E2E_BUILD=build/native|build/windows-i686 tests/faults/close-mid-drag.sh
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/../e2e/harness.sh"
 
-StartDisplay
-StartProgram
-FindWindow
-printf 'down 400 300\n' >"$E2E_TMP/events"
-Drive "$E2E_TMP/events"
+OpenWindow
+printf 'down 400 300\n' >"$WORK/events"
+Drive "$WORK/events"
 timeout 10 xdotool mousemove "$(ScreenX 600)" "$(ScreenY 500)"
 # The press is drawn: the drag is under way when the close request comes.
-ExpectClientShows "$E2E_TMP/events" 30
+ExpectClientShows "$WORK/events" 30
 
 CloseWindow
 WaitProgramExit 15
 timeout 10 xdotool mouseup 1
 ExpectExitCode 0
-if [ "$E2E_PLATFORM" = native ]; then
-  [ ! -s "$E2E_TMP/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
+if [ "$Platform" = native ]; then
+  [ ! -s "$WORK/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
 fi
 Note "closed mid-drag: exit code 0"

@@ -2,24 +2,21 @@
 # The X server goes away under the running program (its Xvfb is killed): the
 # program says so on standard error and ends with a non-zero exit code within a
 # few seconds; it neither hangs, nor crashes, nor keeps trying.
-#   tests/faults/lost-display.sh
+#   E2E_BUILD=build/native tests/faults/lost-display.sh
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/../e2e/harness.sh"
 
-StartDisplay
-StartProgram
-FindWindow
-printf 'down 100 100\nup 300 200\n' >"$E2E_TMP/events"
-Drive "$E2E_TMP/events"
-ExpectClientShows "$E2E_TMP/events" 30
+OpenWindow
+printf 'down 100 100\nup 300 200\n' >"$WORK/events"
+DrawAndExpect "$WORK/events"
 
 StopDisplay
 WaitProgramExit 5
 [ "$PROGRAM_RC" -ne 0 ] || Fail "the program ended with exit code 0 after losing its display"
 # 128 and above is how the shell reports a death by signal: a crash or an abort.
 [ "$PROGRAM_RC" -lt 128 ] || Fail "the program died of signal $((PROGRAM_RC - 128)) after losing its display"
-grep -Eqi 'display|X server' "$E2E_TMP/program.err" ||
+grep -Eqi 'display|X server' "$WORK/program.err" ||
   Fail "no message about the lost display on standard error; it said: $(ProgramStderr)"
-[ "$(wc -l <"$E2E_TMP/program.err")" -le 3 ] ||
+[ "$(wc -l <"$WORK/program.err")" -le 3 ] ||
   Fail "more than three lines on standard error after losing the display: $(ProgramStderr)"
-Note "lost display: exit code $PROGRAM_RC, '$(head -n1 "$E2E_TMP/program.err")'"
+Note "lost display: exit code $PROGRAM_RC, '$(head -n1 "$WORK/program.err")'"

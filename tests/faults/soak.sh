@@ -6,7 +6,7 @@
 # and descriptors stay flat; the client area at the end is byte for byte the
 # replay of every press and release the window received; Escape ends the
 # program with 0; and no shared segment of the program is left.
-#   E2E_PLATFORM=native|wine tests/faults/soak.sh [SECONDS [SEED]]
+#   E2E_BUILD=build/native|build/windows-i686 tests/faults/soak.sh [SECONDS [SEED]]
 #   default 30 s and seed 1; bench/soak.sh runs it for minutes. The figures are
 #   printed in one line at the end: "soak: ...".
 # shellcheck source=tests/e2e/harness.sh
@@ -26,7 +26,7 @@ slack_kib=256    # what resident memory may move by after the warm-up: page-size
 # Every action's input pauses 10 ms after it, so the mix is about 50 actions
 # a second.
 MakeActions() {
-  awk -v seed="$1" -v n="$2" -v events="$E2E_TMP/events" 'BEGIN {
+  awk -v seed="$1" -v n="$2" -v events="$WORK/events" 'BEGIN {
     srand(seed)
     for (i = 0; i < n; i++) {
       kind = int(rand() * 10)
@@ -48,13 +48,13 @@ MakeActions() {
         print "key " keys[1 + int(rand() * 8)]
       }
     }
-  }' >"$E2E_TMP/actions"
+  }' >"$WORK/actions"
 }
 
 # SendActions FIRST COUNT: actions FIRST .. FIRST+COUNT-1, as one xdotool command.
 SendActions() {
-  sed -n "$1,$(($1 + $2 - 1))p" "$E2E_TMP/actions" >"$E2E_TMP/batch"
-  DriveBurst "$E2E_TMP/batch" 0.01
+  sed -n "$1,$(($1 + $2 - 1))p" "$WORK/actions" >"$WORK/batch"
+  DriveBurst "$WORK/batch" 0.01
 }
 
 # The memory, descriptors and shared segments of a process; under Wine the
@@ -69,28 +69,26 @@ Sample() {
   echo "$SECONDS $rss $fds $segments $server_rss"
 }
 
-StartDisplay
-StartProgram
-FindWindow
-: >"$E2E_TMP/nothing"
-ExpectClientShows "$E2E_TMP/nothing" 30
+OpenWindow
+: >"$WORK/nothing"
+ExpectClientShows "$WORK/nothing" 30
 # Under Wine keys reach only the window it has activated: focus it once (no
 # window manager takes the focus away again).
-if [ "$E2E_PLATFORM" = wine ]; then
+if [ "$Platform" = wine ]; then
   timeout 10 xdotool windowfocus "$WINDOW_ID"
   WaitUntil 10 "the X focus to reach the window" HasFocus
 fi
 server=''
-[ "$E2E_PLATFORM" != wine ] || server=$(WineServerPid)
+[ "$Platform" != wine ] || server=$(WineServerPid)
 
 # Enough actions for the time; what is not sent is simply not used.
 MakeActions "$seed" $((seconds * 60 + batch))
-: >"$E2E_TMP/samples"
+: >"$WORK/samples"
 (
   trap - EXIT
   start=$SECONDS
   while :; do
-    echo "$((SECONDS - start)) $(Sample "$PROGRAM_PID" "$server" | cut -d' ' -f2-)" >>"$E2E_TMP/samples"
+    echo "$((SECONDS - start)) $(Sample "$PROGRAM_PID" "$server" | cut -d' ' -f2-)" >>"$WORK/samples"
     sleep 1
   done
 ) &
@@ -108,10 +106,10 @@ wait "$sampler" 2>/dev/null || true
 elapsed=$((SECONDS - started))
 
 # The events of the actions sent, in order, for the replay.
-head -n "$sent" "$E2E_TMP/actions" | awk '
-  $1 == "down" || ($1 == "up" && $2 != 1450) { print $1, $2, $3 }' >"$E2E_TMP/received"
-events=$(wc -l <"$E2E_TMP/received")
-ExpectClientShows "$E2E_TMP/received" 120
+head -n "$sent" "$WORK/actions" | awk '
+  $1 == "down" || ($1 == "up" && $2 != 1450) { print $1, $2, $3 }' >"$WORK/received"
+events=$(wc -l <"$WORK/received")
+ExpectClientShows "$WORK/received" 120
 
 # Flat after the warm-up: no more descriptors than at its end, and resident
 # memory within page-sized noise of its highest point then.
@@ -123,20 +121,18 @@ awk -v warmup="$warmup" -v slack="$slack_kib" '
     if ($3 > fd0) grew = grew sprintf(" %d descriptors at %d s (from %d);", $3, $1, fd0)
     if (slack != "" && srv0 && $5 > srv0 + slack) grew = grew sprintf(" wineserver %d KiB at %d s (from %d);", $5, $1, srv0) }
   END { if (!base) { print "no samples after the warm-up"; exit 1 }
-        if (grew != "") { print "grew:" grew; exit 1 } }' "$E2E_TMP/samples" >"$E2E_TMP/flat" ||
-  Fail "$(head -c 2000 "$E2E_TMP/flat")"
+        if (grew != "") { print "grew:" grew; exit 1 } }' "$WORK/samples" >"$WORK/flat" ||
+  Fail "$(head -c 2000 "$WORK/flat")"
 
 pid=$PROGRAM_PID
-PressKey Escape
-WaitProgramExit 30
-ExpectExitCode 0
+EscapeEndsWithZero 30
 left=$(SegmentsOf "$pid")
 [ "$left" -eq 0 ] || Fail "$left shared segments of the program are left"
 
-first=$(awk -v w="$warmup" 'NF >= 5 && $1 >= w { print; exit }' "$E2E_TMP/samples")
-last=$(tail -n 1 "$E2E_TMP/samples")
+first=$(awk -v w="$warmup" 'NF >= 5 && $1 >= w { print; exit }' "$WORK/samples")
+last=$(tail -n 1 "$WORK/samples")
 read -r t0 rss0 fd0 _ srv0 <<<"$first"
 read -r t1 rss1 fd1 _ srv1 <<<"$last"
-summary="soak: $E2E_PLATFORM, $elapsed s, $sent actions, $events events; resident $rss0 KiB at $t0 s, $rss1 KiB at $t1 s; descriptors $fd0, then $fd1"
-[ "$E2E_PLATFORM" != wine ] || summary="$summary; wineserver $srv0 KiB, then $srv1 KiB"
+summary="soak: $Platform, $elapsed s, $sent actions, $events events; resident $rss0 KiB at $t0 s, $rss1 KiB at $t1 s; descriptors $fd0, then $fd1"
+[ "$Platform" != wine ] || summary="$summary; wineserver $srv0 KiB, then $srv1 KiB"
 Note "$summary"

@@ -5,7 +5,7 @@
 # and becomes events once it runs again, so it is drawn too. The program is
 # still running afterwards, draws what is sent after the resume, and its
 # client area is the replay of everything sent.
-#   E2E_PLATFORM=native|wine tests/faults/stall.sh
+#   E2E_BUILD=build/native|build/windows-i686 tests/faults/stall.sh
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/../e2e/harness.sh"
 
@@ -16,21 +16,19 @@ Clicks() {
     for (i = 0; i < n; i++) printf "down %d %d\nup %d %d\n", x0 + 12 * i, y0, x0 + 12 * i + 5, y0 + 9
   }'
 }
-Clicks 60 40 100 >"$E2E_TMP/before"
-Clicks 30 40 400 >"$E2E_TMP/during"
-Clicks 30 40 700 >"$E2E_TMP/after"
+Clicks 60 40 100 >"$WORK/before"
+Clicks 30 40 400 >"$WORK/during"
+Clicks 30 40 700 >"$WORK/after"
 
-StartDisplay
-StartProgram
-FindWindow
-: >"$E2E_TMP/nothing"
-ExpectClientShows "$E2E_TMP/nothing" 30
+OpenWindow
+: >"$WORK/nothing"
+ExpectClientShows "$WORK/nothing" 30
 
-DriveBurst "$E2E_TMP/before"
+DriveBurst "$WORK/before"
 kill -STOP "$XVFB_PID"
 stopped=$SECONDS
 # Sent while the server is stopped: xdotool's requests wait in its connection.
-( trap - EXIT; DriveBurst "$E2E_TMP/during" ) &
+( trap - EXIT; DriveBurst "$WORK/during" ) &
 sender=$!
 sleep 3
 ExpectRunning
@@ -38,13 +36,11 @@ kill -CONT "$XVFB_PID"
 wait "$sender" || Fail "the input sent during the stop was not taken"
 Note "the X server was stopped for $((SECONDS - stopped)) s"
 
-cat "$E2E_TMP/before" "$E2E_TMP/during" >"$E2E_TMP/so-far"
-ExpectClientShows "$E2E_TMP/so-far" 60
-DriveBurst "$E2E_TMP/after"
-cat "$E2E_TMP/so-far" "$E2E_TMP/after" >"$E2E_TMP/everything"
-ExpectClientShows "$E2E_TMP/everything" 60
+cat "$WORK/before" "$WORK/during" >"$WORK/so-far"
+ExpectClientShows "$WORK/so-far" 60
+DriveBurst "$WORK/after"
+cat "$WORK/so-far" "$WORK/after" >"$WORK/everything"
+ExpectClientShows "$WORK/everything" 60
 
-PressKey Escape
-WaitProgramExit 15
-ExpectExitCode 0
+EscapeEndsWithZero
 Note "still running after the stall; everything sent, during the stop too, is drawn"

@@ -4,8 +4,8 @@
 # exactly its own replay image; then the native one is killed (SIGKILL) in the
 # middle of a burst of clicks, its shared segment goes with it, and the other
 # goes on drawing correctly and ends with 0 on Escape.
-#   E2E_PLATFORM=native|wine tests/faults/two-programs.sh
-#   E2E_NATIVE_PROGRAM is the native program that runs beside it.
+#   E2E_BUILD=build/native|build/windows-i686 tests/faults/two-programs.sh
+#   The copy beside it is the native build's program, NativeProgram.
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/../e2e/harness.sh"
 ScreenSize=2600x1100  # room for both windows side by side
@@ -27,21 +27,21 @@ UseWindow() {
   esac
 }
 
-cat >"$E2E_TMP/beside" <<'EOF'
+cat >"$WORK/beside" <<'EOF'
 down 100 100
 up 900 200
 down 300 900
 up 1200 1000
 EOF
-cat >"$E2E_TMP/tested" <<'EOF'
+cat >"$WORK/tested" <<'EOF'
 down 1200 100
 up 200 300
 down 1000 900
 up 100 1000
 EOF
 awk 'BEGIN { for (i = 0; i < 400; i++) printf "down %d %d\nup %d %d\n", 20 + (i % 40) * 30, 500 + int(i / 40) * 20, 25 + (i % 40) * 30, 510 + int(i / 40) * 20 }' \
-  >"$E2E_TMP/burst"
-cat >"$E2E_TMP/tested-after" <<'EOF'
+  >"$WORK/burst"
+cat >"$WORK/tested-after" <<'EOF'
 down 640 50
 up 640 1000
 down 50 512
@@ -51,7 +51,7 @@ EOF
 StartDisplay
 # The native copy first, moved to the right: without a window manager the
 # window goes where it is put.
-StartInBackground beside "$E2E_NATIVE_PROGRAM"
+StartInBackground beside "$NativeProgram"
 beside_pid=$BACKGROUND_PID
 WaitUntil 20 "the native copy's window" HasOneWindow
 beside_window=$(ProgramWindows)
@@ -64,15 +64,15 @@ FindWindow
 tested_x=$CLIENT_X tested_y=$CLIENT_Y
 
 UseWindow beside
-Drive "$E2E_TMP/beside"
+Drive "$WORK/beside"
 UseWindow tested
-Drive "$E2E_TMP/tested"
-ExpectClientShows "$E2E_TMP/tested" 30
+Drive "$WORK/tested"
+ExpectClientShows "$WORK/tested" 30
 UseWindow beside
-ExpectClientShows "$E2E_TMP/beside" 30
+ExpectClientShows "$WORK/beside" 30
 
 # Killed while clicks still wait for it.
-DriveBurst "$E2E_TMP/burst" &
+DriveBurst "$WORK/burst" &
 sender=$!
 sleep 0.3
 EndInBackground beside
@@ -80,11 +80,9 @@ wait "$sender" || true
 WaitUntil 10 "the killed copy's shared segment to go" NoSegmentOfBeside
 
 UseWindow tested
-Drive "$E2E_TMP/tested-after"
-cat "$E2E_TMP/tested" "$E2E_TMP/tested-after" >"$E2E_TMP/tested-all"
-ExpectClientShows "$E2E_TMP/tested-all" 30
+Drive "$WORK/tested-after"
+cat "$WORK/tested" "$WORK/tested-after" >"$WORK/tested-all"
+ExpectClientShows "$WORK/tested-all" 30
 
-PressKey Escape
-WaitProgramExit 15
-ExpectExitCode 0
+EscapeEndsWithZero
 Note "both drew their own pictures; after the native copy was killed the other drew on and ended with 0"

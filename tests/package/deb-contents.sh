@@ -8,9 +8,10 @@
 #   deb-contents.sh PACKAGE_FOLDER EXPECTED_FILES VERSION MAINTAINER GENERATED_FOLDER SCRATCH LICENSE
 set -uo pipefail
 folder=$1 expected=$2 version=$3 maintainer=$4 generated=$5 scratch=$6 licence=$7
-debs=("$folder"/*.deb)
-deb=${debs[0]}
-[ -f "$deb" ] || { echo "FAIL: no .deb in $folder" >&2; exit 1; }
+# shellcheck source=tests/package/find-package.sh
+. "$(dirname "$0")/find-package.sh"
+FindPackage "$folder" .deb
+deb=$Package
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
@@ -41,9 +42,7 @@ depends=$(field Depends | tr ',' '\n' | sed -E 's/^ *([^ ]+).*/\1/' | sort | tr 
 want="libc6 libgcc-s1 libstdc++6 libx11-6 libxcursor1 libxext6 zlib1g "
 [ "$depends" = "$want" ] || fail "Depends names '$depends', expected '$want' (Depends: $(field Depends))"
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-timeout 60 dpkg-deb -x "$deb" "$scratch" || fail "dpkg-deb -x failed"
+UnpackPackage "$scratch" || fail "dpkg-deb -x failed"
 for program in bezier bezier-replay; do
   sections=$(readelf -S -W "$scratch/usr/bin/$program" | awk '{ print $2 }')
   if grep -qE '^(\.symtab|\.debug_)' <<<"$sections"; then

@@ -15,7 +15,7 @@
 # virtual display: a Wine session whose first process had no display cannot
 # open windows later.
 #   installer-wine.sh FOLDER NEWER_FOLDER VERSION NEWER_VERSION EVENTS
-#   (E2E_* settings: tests/e2e/harness.sh)
+#   (settings: tests/e2e/harness.sh)
 set -euo pipefail
 folder=$1 newer_folder=$2 version=$3 newer_version=$4 events=$5
 installer=$folder/bezier-$version-setup.exe
@@ -29,7 +29,6 @@ done
 
 # No menu entries for the user's own Linux desktop from Wine's menu builder.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-E2E_PROGRAM=  # the installed one, once there
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/../e2e/harness.sh"
 
@@ -95,8 +94,7 @@ WaitWine
 ExpectInstalled "$version" "$staged"
 Note "installed $version: $installed_files, the shortcut and the uninstall entry"
 
-# shellcheck disable=SC2034 # for the harness's StartProgram
-E2E_PROGRAM=$folder_unix/bezier.exe
+Program=$folder_unix/bezier.exe  # the installed one, for the harness's StartProgram
 ExpectDrawsAndQuits "$events"
 WaitWine
 Note "the installed bezier.exe drew $(basename "$events") and Escape ended it with 0"

@@ -8,9 +8,10 @@
 #   zip-contents.sh PACKAGE_FOLDER EXPECTED_ENTRIES VERSION OBJDUMP SCRATCH LICENSE
 set -uo pipefail
 folder=$1 expected=$2 version=$3 objdump=$4 scratch=$5 licence=$6
-zips=("$folder"/*.zip)
-zip=${zips[0]}
-[ -f "$zip" ] || { echo "FAIL: no .zip in $folder" >&2; exit 1; }
+# shellcheck source=tests/package/find-package.sh
+. "$(dirname "$0")/find-package.sh"
+FindPackage "$folder" .zip
+zip=$Package
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
@@ -19,9 +20,7 @@ if ! diff -u <(grep -v '^#' "$expected" | sed "s/VERSION/$version/" | sort) \
   fail "the zip's entries differ from $(basename "$expected") (- expected, + in the zip)"
 fi
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-timeout 60 unzip -q "$zip" -d "$scratch" || fail "unzip failed"
+UnpackPackage "$scratch" || fail "unzip failed"
 top=$scratch/bezier-$version-win32
 
 # ExpectCrLf FILE: FILE is not empty and every line of it ends in CR LF, the

@@ -2,20 +2,19 @@
 # The Windows zip as a user gets it, unpacked into a scratch folder: under Wine
 # its bezier-replay.exe draws the events byte for byte as the native tool does,
 # and its bezier.exe starts, shows what it is drawn and ends with 0 on Escape.
-#   zip-wine.sh PACKAGE_FOLDER SCRATCH EVENTS   (E2E_* settings: tests/e2e/harness.sh)
+#   zip-wine.sh PACKAGE_FOLDER SCRATCH EVENTS   (settings: tests/e2e/harness.sh)
 set -euo pipefail
 folder=$1 scratch=$2 events=$3
-zips=("$folder"/*.zip)
-[ -f "${zips[0]}" ] || { echo "FAIL: no .zip in $folder" >&2; exit 1; }
-rm -rf "$scratch"
-mkdir -p "$scratch"
-timeout 60 unzip -q "${zips[0]}" -d "$scratch"
+# shellcheck source=tests/package/find-package.sh
+. "$(dirname "$0")/find-package.sh"
+FindPackage "$folder" .zip
+UnpackPackage "$scratch"
 tops=("$scratch"/bezier-*-win32)
 top=${tops[0]}
 
-E2E_PROGRAM=$top/bezier.exe
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/../e2e/harness.sh"
+Program=$top/bezier.exe
 
 StartDisplay
 PrepareWinePrefix
@@ -23,8 +22,8 @@ cp "$events" "$top/picture.events"
 # Relative names, from the unpacked folder, as a user at a command prompt there.
 (cd "$top" && RunWine bezier-replay.exe -o picture.png picture.events) ||
   Fail "bezier-replay.exe from the zip failed on $(basename "$events")"
-timeout 60 "$E2E_REPLAY" -o "$E2E_TMP/native.png" "$events" || Fail "the native bezier-replay failed"
-cmp "$top/picture.png" "$E2E_TMP/native.png" ||
+timeout 60 "$Replay" -o "$WORK/native.png" "$events" || Fail "the native bezier-replay failed"
+cmp "$top/picture.png" "$WORK/native.png" ||
   Fail "bezier-replay.exe from the zip draws $(basename "$events") differently from the native tool"
 
 ExpectDrawsAndQuits "$events"

@@ -21,7 +21,7 @@
 
 #include "editor/editor.h"
 #include "render/surface.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 #include "tests/support/packed_position.h"
 #include "tools/png_writer.h"
 
@@ -212,9 +212,22 @@ class ReplayTest : public ::testing::Test {
   // limits, when given, are shell commands run before the tool starts.
   ToolRun Replay(const std::string& arguments, const std::string& input = "",
                  const std::string& limits = "") {
-    std::string command = "cd " + Quoted(folder_.string()) + " && " + limits + " timeout 120 " +
-                          Quoted(REPLAY_TOOL) + " " + arguments + " >.stdout 2>.stderr";
+    std::string command = limits + " timeout 120 " + Quoted(REPLAY_TOOL) + " " + arguments;
     if (!input.empty()) command += " <" + Quoted(input);
+    return Run(command);
+  }
+
+  // The tool with a terminal of its own as standard input, output and error
+  // (script(1)); what the terminal showed is the run's out.
+  ToolRun AtTerminal(const std::string& arguments) {
+    return Run("script -qec " + Quoted("timeout 120 " + Quoted(REPLAY_TOOL) + " " + arguments) +
+               " /dev/null </dev/null");
+  }
+
+  // A shell command in the test's folder, its output kept.
+  ToolRun Run(const std::string& shellCommand) {
+    const std::string command =
+        "cd " + Quoted(folder_.string()) + " && " + shellCommand + " >.stdout 2>.stderr";
     const int status = std::system(command.c_str());
     ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(In(".stdout")),
                 ReadText(In(".stderr"))};
@@ -250,6 +263,8 @@ const char SmallEventText[] =
 
 // What some Windows editors put at the start of a UTF-8 file.
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
+
+const std::string Usage = "usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]";
 
 // The editor writes only white and green, where red and blue agree: the
 // writers get an image of their own, with every channel different, and noise
@@ -431,10 +446,12 @@ TEST_F(ReplayTest, CommittedEventFilesRenderAsTheEditorDraws) {
   for (const Event& e : demo) EXPECT_TRUE(e.x < 1280 && e.y < 1024) << e.x << "," << e.y;
 }
 
-TEST_F(ReplayTest, LargeFilesAndLongCommentLines) {
-  // 40,000 cycles, each curve drawn, after a 3 MB comment line.
-  std::vector<Event> events;
-  std::string text = "#" + std::string(3 << 20, 'x') + "\n";
+TEST_F(ReplayTest, LargeFilesAndLongestLines) {
+  // 40,000 cycles, each curve drawn, after a comment line and an event line of
+  // the longest length there may be, 4096 characters.
+  std::vector<Event> events = {{true, 7, 8}};
+  std::string text =
+      "#" + std::string(4095, 'x') + "\n" + "down 7 8" + std::string(4087, ' ') + "\r\n";
   for (uint32_t i = 0; i < 160000; ++i) {
     const Event e = {i % 2 == 0, (i * 7919) % 1280, (i * 104729) % 1024};
     events.push_back(e);
@@ -456,6 +473,9 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
     std::string message;  // the whole line on standard error, without its end
   };
   const std::string longLine = "down 1 " + std::string(5000, '1');
+  const std::string NoBreakSpace = "\xC2\xA0";
+  std::string highBytesShown;  // the first 35 of them, as the message quotes them
+  for (int i = 0; i < 35; ++i) highBytesShown += "\\xff";
   const std::vector<BadCase> Cases = {
       {"unknown word", "-o out.png events.txt", "down 1 2\njump 3 4\n", false,
        "bezier-replay: events.txt:2: 'jump 3 4': unknown event 'jump' (expected 'down' or 'up')"},
@@ -484,31 +504,59 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
        "bezier-replay: events.txt:1: 'down +1 2': '+1' is not a decimal number"},
       {"overlong line", "-o out.png events.txt", "down 1 2\n" + longLine + "\n", false,
        "bezier-replay: events.txt:2: the line is longer than 4096 characters"},
+      // The 4097th character ends the line, whatever the line holds.
+      {"comment of 4097 characters", "-o out.png events.txt",
+       "#" + std::string(4096, 'x') + "\ndown 1 2\n", false,
+       "bezier-replay: events.txt:1: the line is longer than 4096 characters"},
+      {"event and blanks, 4097 characters", "-o out.png events.txt",
+       "down 1 2\n\nup 3 4" + std::string(4091, ' ') + "\n", false,
+       "bezier-replay: events.txt:3: the line is longer than 4096 characters"},
+      {"4096 characters and a CR", "-o out.png events.txt",
+       "up 3 4" + std::string(4090, '\t') + "\r\n", false,
+       "bezier-replay: events.txt:1: the line is longer than 4096 characters"},
+      {"4097 characters at the end, no end of line", "-o out.png events.txt",
+       "down 1 2\n" + std::string(4097, '\0'), false,
+       "bezier-replay: events.txt:2: the line is longer than 4096 characters"},
       {"bad line on stdin", "-o out.png -", "down 1 2\nup 3\n", true,
        "bezier-replay: stdin:2: 'up 3' needs two numbers"},
       // A byte-order mark is skipped at the very start of the file only.
+      // Bytes that are not printable ASCII are quoted as \xNN, so invisible
+      // ones show and none reaches the terminal raw.
       {"byte-order mark on line 2", "-o out.png events.txt",
        "down 1 2\n" + ByteOrderMark + "up 3 4\n", false,
-       "bezier-replay: events.txt:2: '" + ByteOrderMark + "up 3 4': unknown event '" +
-           ByteOrderMark + "up' (expected 'down' or 'up')"},
+       "bezier-replay: events.txt:2: '\\xef\\xbb\\xbfup 3 4': unknown event '\\xef\\xbb\\xbfup' "
+       "(expected 'down' or 'up')"},
       {"second byte-order mark", "-o out.png events.txt",
        ByteOrderMark + ByteOrderMark + "down 1 2\n", false,
-       "bezier-replay: events.txt:1: '" + ByteOrderMark + "down 1 2': unknown event '" +
-           ByteOrderMark + "down' (expected 'down' or 'up')"},
+       "bezier-replay: events.txt:1: '\\xef\\xbb\\xbfdown 1 2': unknown event "
+       "'\\xef\\xbb\\xbfdown' "
+       "(expected 'down' or 'up')"},
       {"byte-order mark after a blank", "-o out.png events.txt", " " + ByteOrderMark + "down 1 2\n",
        false,
-       "bezier-replay: events.txt:1: '" + ByteOrderMark + "down 1 2': unknown event '" +
-           ByteOrderMark + "down' (expected 'down' or 'up')"},
+       "bezier-replay: events.txt:1: '\\xef\\xbb\\xbfdown 1 2': unknown event "
+       "'\\xef\\xbb\\xbfdown' "
+       "(expected 'down' or 'up')"},
       {"part of a byte-order mark", "-o out.png events.txt",
        ByteOrderMark.substr(0, 2) + "down 1 2\n", false,
-       "bezier-replay: events.txt:1: '" + ByteOrderMark.substr(0, 2) +
-           "down 1 2': unknown event '" + ByteOrderMark.substr(0, 2) +
-           "down' (expected 'down' or 'up')"},
+       "bezier-replay: events.txt:1: '\\xef\\xbbdown 1 2': unknown event '\\xef\\xbbdown' "
+       "(expected 'down' or 'up')"},
+      {"no-break space", "-o out.png events.txt", "down" + NoBreakSpace + "10 10\n", false,
+       "bezier-replay: events.txt:1: 'down\\xc2\\xa010 10': unknown event 'down\\xc2\\xa010' "
+       "(expected 'down' or 'up')"},
+      {"control bytes, DEL and a NUL", "-o out.png events.txt",
+       std::string("up 1\x01 2\x7F\0\n", 10), false,
+       "bezier-replay: events.txt:1: 'up 1\\x01 2\\x7f\\x00': '1\\x01' is not a decimal number"},
+      {"long line with high bytes, shortened", "-o out.png events.txt",
+       "down " + std::string(50, '\xFF') + "\n", false,
+       "bezier-replay: events.txt:1: 'down " + highBytesShown + "...' needs two numbers"},
       {"unknown option", "-x -o out.png events.txt", "down 1 2\n", false,
-       "bezier-replay: unknown option '-x' (usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-])"},
+       "bezier-replay: unknown option '-x' (" + Usage + ")"},
       {"-o without a name", "events.txt -o", "down 1 2\n", false,
-       "bezier-replay: -o needs a file name (usage: bezier-replay [-o OUT.png|OUT.ppm] "
-       "[EVENTS|-])"},
+       "bezier-replay: -o needs a file name (" + Usage + ")"},
+      {"an option after --", "-o out.png -- -o", "down 1 2\n", false,
+       "bezier-replay: cannot open '-o': No such file or directory"},
+      {"two event files after --", "-o out.png -- events.txt -x", "down 1 2\n", false,
+       "bezier-replay: more than one events file ('events.txt', '-x')"},
       {"other suffix", "-o out.bmp events.txt", "down 1 2\n", false,
        "bezier-replay: 'out.bmp': the output name must end in .png or .ppm"},
       {"upper-case suffix", "-o out.PNG events.txt", "down 1 2\n", false,
@@ -583,8 +631,148 @@ TEST_F(ReplayTest, SuccessfulRunReplacesAnExistingImage) {
 TEST_F(ReplayTest, HelpGoesToStandardOutput) {
   const ToolRun run = Replay("--help");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "usage: bezier-replay [-o OUT.png|OUT.ppm] [EVENTS|-]\n");
+  EXPECT_EQ(run.out, Usage + "\n");
   EXPECT_EQ(run.err, "");
+}
+
+// An endless line is refused at its 4097th character, not read for ever.
+TEST_F(ReplayTest, EndlessLineFailsAtOnce) {
+  for (const bool fromStdin : {false, true}) {
+    SCOPED_TRACE(fromStdin ? "on standard input" : "as the events file");
+    const ToolRun run =
+        fromStdin ? Replay("-o out.png", "/dev/zero") : Replay("-o out.png /dev/zero");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("bezier-replay: ") + (fromStdin ? "stdin" : "/dev/zero") +
+                           ":1: the line is longer than 4096 characters\n");
+    EXPECT_EQ(OtherFiles({}), std::vector<std::string>{});
+  }
+}
+
+// The output is never the events file, by whatever name: the run is refused and
+// the events file stays as it was.
+TEST_F(ReplayTest, OutputThatIsTheEventsFileIsRefused) {
+  struct SameCase {
+    const char* what;
+    std::string arguments;
+    std::string input;  // standard input, when not empty
+  };
+  const std::vector<SameCase> Cases = {
+      {"the same name", "-o same.png same.png", ""},
+      {"another path to it", "-o ./same.png same.png", ""},
+      {"a hard link to it", "-o hard.ppm same.png", ""},
+      {"a symbolic link to it", "-o link.png same.png", ""},
+      {"the events file through a symbolic link", "-o same.png link.png", ""},
+      {"standard input from it", "-o same.png", "same.png"},
+      {"standard input from it, named -", "-o hard.ppm -", "same.png"},
+  };
+  const std::string events = "down 1 2\nup 3 4\n";
+  for (const SameCase& c : Cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    WriteText(In("same.png"), events);
+    fs::create_hard_link(In("same.png"), In("hard.ppm"));
+    fs::create_symlink("same.png", In("link.png"));
+    const ToolRun run = c.input.empty() ? Replay(c.arguments) : Replay(c.arguments, In(c.input));
+    const std::string out = c.arguments.substr(3, c.arguments.find(' ', 3) - 3);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "bezier-replay: '" + out + "' is the events file itself: it is not written over\n");
+    EXPECT_EQ(ReadText(In("same.png")), events);
+    EXPECT_TRUE(fs::is_symlink(In("link.png")));
+    EXPECT_EQ(OtherFiles({"same.png", "hard.ppm", "link.png"}), std::vector<std::string>{});
+  }
+}
+
+// Started at a terminal with nothing to read, it says how to use it instead of
+// waiting; it never writes an image to a terminal. script(1) gives the tool a
+// terminal of its own as standard input and output.
+TEST_F(ReplayTest, TerminalIsNeitherReadNorWrittenUnasked) {
+  struct TerminalCase {
+    const char* what;
+    std::string arguments;
+    int status;
+    std::string shown;  // what the terminal shows, CR LF line ends as it gives them
+  };
+  const std::vector<TerminalCase> Cases = {
+      {"no arguments", "", 2,
+       "bezier-replay: no events file, and standard input is a terminal (" + Usage + ")\r\n"},
+      {"no events file", "-o out.png", 2,
+       "bezier-replay: no events file, and standard input is a terminal (" + Usage + ")\r\n"},
+      {"the image to the terminal", "events.txt", 2,
+       "bezier-replay: the image is binary: give -o, or send standard output to a file (" + Usage +
+           ")\r\n"},
+      {"an events file and -o", "-o out.png events.txt", 0, ""},
+  };
+  WriteText(In("events.txt"), SmallEventText);
+  for (const TerminalCase& c : Cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun run = AtTerminal(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.shown);
+    EXPECT_EQ(OtherFiles({"events.txt", "out.png"}), std::vector<std::string>{});
+    EXPECT_EQ(fs::exists(In("out.png")), c.status == 0);
+    fs::remove(In("out.png"));
+  }
+}
+
+// --version names the newest entry of the changelog the packages carry.
+TEST_F(ReplayTest, VersionIsTheChangelogs) {
+  const std::string changelog = ReadText(fs::path(REPLAY_SOURCE_DIR) / "packaging/changelog");
+  const std::size_t open = changelog.find(" ("), close = changelog.find(") ");
+  ASSERT_EQ(changelog.rfind("bezier (", 0), 0u);
+  ASSERT_LT(close, changelog.find('\n'));
+  const ToolRun run = Replay("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "bezier-replay " + changelog.substr(open + 2, close - open - 2) + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+// -- ends the options: what follows is a file name, even one that starts with -.
+TEST_F(ReplayTest, DoubleDashEndsTheOptions) {
+  WriteText(In("-o"), SmallEventText);
+  const ToolRun run = Replay("-o out.png -- -o");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("out.png")), ExpectedImage(SmallEvents)));
+  const ToolRun dash = Replay("-o dash.png -- -", In("-o").string());
+  ASSERT_EQ(dash.status, 0) << dash.err;
+  EXPECT_EQ(ReadBytes(In("dash.png")), ReadBytes(In("out.png")));
+}
+
+// An existing output is replaced as it is: through a symbolic link the link
+// stays and its target gets the image; the permission bits stay; and any name
+// the file system takes works, however long.
+TEST_F(ReplayTest, ReplacedOutputKeepsItsLinkAndPermissions) {
+  WriteText(In("small.events"), SmallEventText);
+  const Bytes expected = ExpectedImage(SmallEvents);
+  fs::create_directory(In("pictures"));
+  WriteText(In("pictures/target.ppm"), "old image");
+  fs::create_symlink("pictures/target.ppm", In("link.ppm"));
+  ToolRun run = Replay("-o link.ppm small.events");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(In("link.ppm")));
+  EXPECT_TRUE(ImagesEqual(DecodePpm(ReadBytes(In("pictures/target.ppm"))), expected));
+  EXPECT_EQ(OtherFiles({"small.events", "pictures", "link.ppm"}), std::vector<std::string>{});
+  EXPECT_EQ(std::distance(fs::directory_iterator(In("pictures")), fs::directory_iterator()), 1);
+
+  for (const fs::perms bits : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
+    SCOPED_TRACE(testing::Message() << std::oct << int(bits));
+    WriteText(In("kept.png"), "old image");
+    fs::permissions(In("kept.png"), bits);
+    run = Replay("-o kept.png small.events");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(fs::status(In("kept.png")).permissions(), bits);
+    EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("kept.png")), expected));
+    fs::remove(In("kept.png"));
+  }
+
+  const std::string longest = std::string(255 - 4, 'n') + ".png";  // NAME_MAX bytes
+  WriteText(In(longest), "old image");
+  run = Replay("-o " + longest + " small.events");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In(longest)), expected));
+  EXPECT_EQ(OtherFiles({"small.events", "pictures", "link.ppm", longest}),
+            std::vector<std::string>{});
 }
 
 }  // namespace

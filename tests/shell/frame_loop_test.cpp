@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr UINT MouseMove = 0x0200;  // a message the program leaves to the platform
-
 using FirstPassTest = ShellTest;
 
 class FrameLoopTest : public ShellTest {
@@ -27,16 +25,6 @@ class FrameLoopTest : public ShellTest {
   }
 };
 
-std::vector<fake::Call> IdlePass() { return {Present(), Pause(), Poll()}; }
-std::vector<fake::Call> QuitPass() { return {Present(), Pause(), Poll(), Retrieve()}; }
-// Laid out by hand, one row a line.
-// clang-format off
-std::vector<fake::Call> MessagePass(UINT message, WPARAM wParam, LPARAM lParam) {
-  return {Present(),  Pause(),    Poll(), Retrieve(), Translate(), Dispatch(),
-          ToWindow(message, wParam, lParam), ToDefault(message, wParam, lParam)};
-}
-// clang-format on
-
 TEST_F(FirstPassTest, FollowsShowWindowAndShowsTheBlankSurface) {
   ASSERT_TRUE(Startup());
   RunFrameLoop();
@@ -45,11 +33,7 @@ TEST_F(FirstPassTest, FollowsShowWindowAndShowsTheBlankSurface) {
   EXPECT_TRUE(fake::Presentations()[0].empty());
   ASSERT_EQ(fake::LastFrame().size(), size_t(SurfacePixelCount));
   // The header handed over is the filled one: the fake read the bits through it.
-  const BITMAPINFOHEADER& header = fake::LastHeader();
-  EXPECT_EQ(header.biSize, 40u);
-  EXPECT_EQ(header.biWidth, 1280);
-  EXPECT_EQ(header.biHeight, -1024);
-  EXPECT_EQ(header.biBitCount, 32);
+  EXPECT_TRUE(IsTheSurfaceHeader(fake::LastHeader()));
 }
 
 TEST_F(FrameLoopTest, RetrievesNothingWhileNothingWaits) {
@@ -72,13 +56,13 @@ TEST_F(FrameLoopTest, HandlesOneMessagePerPassAndShowsEachDrawingOnTheNext) {
 
   fake::QueueMessage(WM_LBUTTONDOWN, 1, Pack(200, 300));
   fake::QueueMessage(WM_LBUTTONUP, 0, Pack(260, 120));
-  fake::QueueMessage(MouseMove, 0, Pack(261, 121));
+  fake::QueueMessage(WM_MOUSEMOVE, 0, Pack(261, 121));
   fake::QuitAfterIdlePolls(1);
   RunFrameLoop();
 
   EXPECT_CALLS(Join({MessagePass(WM_LBUTTONDOWN, 1, Pack(200, 300)),
                      MessagePass(WM_LBUTTONUP, 0, Pack(260, 120)),
-                     MessagePass(MouseMove, 0, Pack(261, 121)), IdlePass(), QuitPass()}));
+                     MessagePass(WM_MOUSEMOVE, 0, Pack(261, 121)), IdlePass(), QuitPass()}));
   const std::vector<fake::LitPixels> expected = {
       {}, afterPress, afterRelease, afterRelease, afterRelease};
   EXPECT_TRUE(fake::Presentations() == expected) << "a presentation did not show Surface as it was";
@@ -97,10 +81,10 @@ TEST_F(FrameLoopTest, QuitMessageEndsTheLoopAtOnce) {
 }
 
 TEST_F(FrameLoopTest, MessagesQueuedBeforeTheQuitAreStillHandled) {
-  fake::QueueMessage(MouseMove, 0, Pack(5, 6));
+  fake::QueueMessage(WM_MOUSEMOVE, 0, Pack(5, 6));
   fake::QueueMessage(WM_QUIT, 0, 0, nullptr);
   RunFrameLoop();
-  EXPECT_CALLS(Join({MessagePass(MouseMove, 0, Pack(5, 6)), QuitPass()}));
+  EXPECT_CALLS(Join({MessagePass(WM_MOUSEMOVE, 0, Pack(5, 6)), QuitPass()}));
 }
 
 }  // namespace

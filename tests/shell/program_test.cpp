@@ -24,11 +24,6 @@ UINT RunProgram() {
   return 0xDEAD;
 }
 
-std::vector<fake::Call> MessagePass(std::vector<fake::Call> handling) {
-  return Join({{Present(), Pause(), Poll(), Retrieve(), Translate(), Dispatch()}, handling});
-}
-std::vector<fake::Call> QuitPass() { return {Present(), Pause(), Poll(), Retrieve()}; }
-
 TEST_F(ProgramTest, EscapeEndsItWithExitCodeZero) {
   fake::QueueMessage(WM_KEYDOWN, VK_ESCAPE, 0x00010001);
   EXPECT_EQ(RunProgram(), 0u);

@@ -7,7 +7,7 @@
 #include "render/surface.h"
 #include "shell/window.h"
 #include "shell/wndproc.h"
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 using fake::Call;
 
@@ -28,6 +28,15 @@ Call ToDefault(UINT message, WPARAM wParam, LPARAM lParam) {
   return {"DefWindowProcA", {fake::Window, message, wParam, lParam}};
 }
 Call PostQuit() { return {"PostQuitMessage", {0}}; }
+
+std::vector<Call> IdlePass() { return {Present(), Pause(), Poll()}; }
+std::vector<Call> QuitPass() { return {Present(), Pause(), Poll(), Retrieve()}; }
+std::vector<Call> MessagePass(const std::vector<Call>& handling) {
+  return Join({{Present(), Pause(), Poll(), Retrieve(), Translate(), Dispatch()}, handling});
+}
+std::vector<Call> MessagePass(UINT message, WPARAM wParam, LPARAM lParam) {
+  return MessagePass({ToWindow(message, wParam, lParam), ToDefault(message, wParam, lParam)});
+}
 
 std::vector<Call> StartupCalls() {
   return {

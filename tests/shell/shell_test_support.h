@@ -10,10 +10,20 @@
 
 #include "tests/fake/fake_platform.h"
 #include "tests/support/packed_position.h"  // Pack, for the lParam of button messages
+#include "tests/support/surface_header.h"   // IsTheSurfaceHeader
 
 // The fake's frame around the wanted 1280 x 1024 client area.
 constexpr LONG FrameWidth = 1280 + 2 * fake::FrameBorder;
 constexpr LONG FrameHeight = 1024 + 2 * fake::FrameBorder + fake::FrameCaption;
+
+// Messages the program leaves to the default processing. win32.h declares only
+// what the shell uses, so the tests name these themselves.
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
 
 // The calls of one pass of the frame loop, and of the window procedure.
 fake::Call Present();
@@ -25,6 +35,15 @@ fake::Call Dispatch();
 fake::Call ToWindow(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 fake::Call ToDefault(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 fake::Call PostQuit();
+
+// The passes of the frame loop: one that finds nothing waiting; one that
+// retrieves the quit message and ends the loop; one that retrieves, translates
+// and dispatches a message and then makes the calls of its handling; and one
+// whose message the window procedure hands on to the default processing.
+std::vector<fake::Call> IdlePass();
+std::vector<fake::Call> QuitPass();
+std::vector<fake::Call> MessagePass(const std::vector<fake::Call>& handling);
+std::vector<fake::Call> MessagePass(UINT message, WPARAM wParam, LPARAM lParam);
 
 // The whole start-up of a run in which nothing fails.
 std::vector<fake::Call> StartupCalls();

@@ -37,17 +37,8 @@ TEST_F(StartupTest, FillsTheClassRecord) {
 
 TEST_F(StartupTest, FillsTheSurfaceHeader) {
   ASSERT_TRUE(Startup());
-  EXPECT_EQ(SurfaceHeader.biSize, 40u);
-  EXPECT_EQ(SurfaceHeader.biWidth, 1280);
-  EXPECT_EQ(SurfaceHeader.biHeight, -1024);
-  EXPECT_EQ(SurfaceHeader.biPlanes, 1);
-  EXPECT_EQ(SurfaceHeader.biBitCount, 32);
-  EXPECT_EQ(SurfaceHeader.biCompression, uint32_t(BI_RGB));
-  EXPECT_EQ(SurfaceHeader.biSizeImage, 0u);
-  EXPECT_EQ(SurfaceHeader.biXPelsPerMeter, 0);
-  EXPECT_EQ(SurfaceHeader.biYPelsPerMeter, 0);
-  EXPECT_EQ(SurfaceHeader.biClrUsed, 0u);
-  EXPECT_EQ(SurfaceHeader.biClrImportant, 0u);
+  static_assert(BI_RGB == 0, "the compression IsTheSurfaceHeader expects is BI_RGB");
+  EXPECT_TRUE(IsTheSurfaceHeader(SurfaceHeader));
 }
 
 // A step whose failure the program lives with: start-up goes on with what the

@@ -8,10 +8,12 @@
 # of it, and of its scratch folder, on every way out. The caller sets its own
 # shell options.
 #
-# The caller may set, before sourcing:
+# It reads, before sourcing:
+#   E2E_BUILD          the build under test, build/<preset>: every program is
+#                      found from it (tests/support/build.sh)
+#   E2E_NATIVE_BUILD   for a Windows build, where its native tools are (build.sh)
 #   TEST_NAME          how messages name the script (default: the script's name)
-# and before calling:
-#   E2E_CLOSE_WINDOW   e2e-close-window (tests/e2e/close_window.c), for CloseWindow
+# and the caller may set, before calling:
 #   ScreenDepth        bits per pixel of the next StartDisplay's screen (24)
 #   XvfbOptions        more options for every StartDisplay (an array)
 #   XVFB_AS            a command the X server runs under, e.g. as another user
@@ -20,6 +22,8 @@
 # and each tool it polls runs under timeout.
 
 SupportDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/support/build.sh
+. "$SupportDir/build.sh"
 # shellcheck source=cmake/wine-prefix.sh
 . "$SupportDir/../../cmake/wine-prefix.sh"
 
@@ -221,7 +225,7 @@ FrameOf() {
 # window ID, WINDOW_ID by default.
 CloseWindow() {
   local window=${1:-$WINDOW_ID}
-  timeout 10 "${E2E_CLOSE_WINDOW:?is not set: the path of e2e-close-window}" "$window" || Fail "could not send the close request to window $window"
+  timeout 10 "$CloseWindowSender" "$window" || Fail "could not send the close request to window $window"
 }
 
 # PrepareWinePrefix: a Wine prefix for this script alone, exported as

@@ -4,7 +4,9 @@
 // keys-and-end, rest, served (over HTTP) or no-canvas; SCALE the device scale factor. The canvas
 // is read back with getImageData and compared, byte for byte, with what the
 // native bezier-replay draws for the presses and releases that landed on it.
-// Settings: BEZIER_PAGE (the page), BEZIER_REPLAY (the native tool), WORK (a folder).
+// Settings: E2E_BUILD (the web build: its bezier.html is the page),
+// E2E_NATIVE_BUILD (the native build whose bezier-replay draws the reference),
+// CHROMIUM (the browser) and WORK (a scratch folder).
 import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
@@ -15,7 +17,9 @@ import { Height, Width, openPage, parseActions, perform, pressKey, readCanvas, r
 
 const [caseName, scaleText, file] = process.argv.slice(2);
 const scale = Number(scaleText);
-const pageUrl = pathToFileURL(process.env.BEZIER_PAGE).href;
+const pagePath = join(process.env.E2E_BUILD, "bezier.html");
+const replayTool = join(process.env.E2E_NATIVE_BUILD, "bezier-replay");
+const pageUrl = pathToFileURL(pagePath).href;
 const work = process.env.WORK;
 mkdirSync(work, { recursive: true });
 const EndText = "The program has ended. Reload the page to start it again.";
@@ -32,7 +36,7 @@ function replayImage(name, events) {
   const eventsFile = join(work, `${name}.events`);
   const imageFile = join(work, `${name}.ppm`);
   writeFileSync(eventsFile, events);
-  execFileSync(process.env.BEZIER_REPLAY, ["-o", imageFile, eventsFile]);
+  execFileSync(replayTool, ["-o", imageFile, eventsFile]);
   const ppm = readFileSync(imageFile);
   const header = `P6\n${Width} ${Height}\n255\n`;
   if (ppm.subarray(0, header.length).toString("latin1") !== header) throw new Error("unexpected PPM header");
@@ -154,7 +158,7 @@ const Cases = {
   // one file works over HTTP as from disk.
   async served(browser) {
     const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-                                     "--directory", dirname(process.env.BEZIER_PAGE)]);
+                                     "--directory", dirname(pagePath)]);
     try {
       const port = await new Promise((resolve, reject) => {
         let output = "";
@@ -166,7 +170,7 @@ const Cases = {
         server.on("exit", () => reject(new Error(`the server ended: ${output}`)));
       });
       const actions = parseActions("down 640 512\nup 1000 900\n");
-      await openPage(browser, `http://127.0.0.1:${port}/${basename(process.env.BEZIER_PAGE)}`);
+      await openPage(browser, `http://127.0.0.1:${port}/${basename(pagePath)}`);
       await perform(browser, actions, scale);
       await waitHandled(browser);
       await checkPicture(browser, `served-${scale}`, receivedEvents(actions));

@@ -21,7 +21,7 @@ done >>"$WORK/expected.txt"
 sed -n '/^dispatched WM_KEYDOWN wParam=0x1b /,$p' "$HERE/expected/input.txt" >>"$WORK/expected.txt"
 
 timeout 10 xdotool mousemove 321 123 click --repeat 500 --delay 0 1 || Fail "xdotool clicks"
-timeout 10 "$PROBE" clicks "$WINDOW_ID" 500 || Fail "could not send the clicks"
+timeout 10 "$Observe" clicks "$WINDOW_ID" 500 || Fail "could not send the clicks"
 timeout 10 xdotool key Escape || Fail "xdotool key"
 ExpectProbeExit 0
 ExpectOutput "$WORK/expected.txt"

@@ -6,14 +6,14 @@
 # shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 mkdir "$WORK/icons" "$WORK/no-icons"
-timeout 10 "$X11_OBSERVE" cursor-theme "$WORK/icons" || Fail "could not write the cursor theme"
+timeout 10 "$Observe" cursor-theme "$WORK/icons" || Fail "could not write the cursor theme"
 while read -r reference icons theme; do
   export XCURSOR_PATH="$WORK/$icons"
   if [ "$theme" = - ]; then unset XCURSOR_THEME; else export XCURSOR_THEME=$theme; fi
   StartDisplay
   StartProbe messages
   WaitForWindow
-  timeout 10 "$X11_OBSERVE" cursor "$WINDOW_ID" "$reference" >"$WORK/cursor.out" ||
+  timeout 10 "$Observe" cursor "$WINDOW_ID" "$reference" >"$WORK/cursor.out" ||
     Fail "could not read the cursor"
   diff -u "$HERE/expected/cursor-$reference.txt" "$WORK/cursor.out" >&2 ||
     Fail "the window's cursor is not the $reference arrow"

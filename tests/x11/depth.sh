@@ -14,7 +14,7 @@ while read -r depth dismissal; do
   WaitForWindow Error
   # The button is drawn once the box has handled its exposure.
   for _ in $(seq 50); do
-    timeout 10 "$X11_OBSERVE" box "$WINDOW_ID" >"$WORK/box.out" || Fail "could not read the box"
+    timeout 10 "$Observe" box "$WINDOW_ID" >"$WORK/box.out" || Fail "could not read the box"
     grep -v -e '^centre ' -e '^corner ' "$WORK/box.out" >"$WORK/drawn.out"
     cmp -s "$HERE/expected/box.txt" "$WORK/drawn.out" && break
     sleep 0.1

@@ -1,13 +1,15 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # what it sets is for the scripts that source it
 # Sourced by the x11 test scripts, with the probe as the script's first
-# argument: the display helper (tests/support/display.sh), and the probe run in
-# the background with its output waited for and compared.
+# argument: the display helper (tests/support/display.sh, which reads E2E_BUILD
+# and TEST_NAME), the probe run in the background with its output waited for
+# and compared, and x11-observe (observe.cpp), a client from outside.
 set -euo pipefail
 PROBE=$1
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TEST_NAME=x11.$(basename "$0" .sh)${2:+.$2}
 # shellcheck source=tests/support/display.sh
 source "$HERE/../support/display.sh"
+Observe=$Build/tests/x11/x11-observe
 PROBE_PID=
 
 # StartProbe ARGS...: the probe in the background, its output in $WORK/probe.out

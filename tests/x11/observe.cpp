@@ -1,4 +1,5 @@
-// x11-observe: looks from outside at what the X11 layer shows, for the scripts
+// x11-observe: a client of its own, outside the program, that looks at what the
+// X11 layer shows and sends it what no input device could, for the scripts
 // beside it. One mode per command line; WINDOW is an X window id:
 //   cursor-theme DIR     writes a cursor theme "probe" under DIR whose arrow is a
 //                        known pattern
@@ -6,6 +7,7 @@
 //                        pattern) or "core" (the core cursor font's arrow), and
 //                        against the root's
 //   box WINDOW           the buttons of the message box WINDOW and how they are drawn
+//   clicks WINDOW N      sends N left clicks at distinct places to WINDOW at once
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -189,11 +191,51 @@ static int DescribeBox(Window box) {
 
 static Window WindowOf(const char* text) { return static_cast<Window>(strtoul(text, nullptr, 0)); }
 
+static void SendButton(Display* display, Window window, int type, int x, int y) {
+  XEvent event = {};
+  event.xbutton.type = type;
+  event.xbutton.window = window;
+  event.xbutton.root = DefaultRootWindow(display);
+  event.xbutton.time = CurrentTime;
+  event.xbutton.x = event.xbutton.x_root = x;
+  event.xbutton.y = event.xbutton.y_root = y;
+  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+  event.xbutton.button = Button1;
+  event.xbutton.same_screen = True;
+  XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
+             &event);
+}
+
+// The program's client area, where the clicks land.
+constexpr int ClientWidth = 1280;
+constexpr int ClientHeight = 1024;
+
+// A burst no input device could make: every click at its own place, all of
+// them queued for the window before its loop can take the first.
+static int SendClicks(const char* windowId, int count) {
+  char* end = nullptr;
+  Window window = strtoul(windowId, &end, 0);
+  if (!end || *end || window == 0) return 1;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 1;
+  for (int i = 0; i < count; ++i) {
+    int x = (i * 37) % ClientWidth;
+    int y = (i * 91) % ClientHeight;
+    SendButton(display, window, ButtonPress, x, y);
+    SendButton(display, window, ButtonRelease, x, y);
+  }
+  XCloseDisplay(display);  // with a round trip: all of them are queued now
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
   if (strcmp(mode, "cursor-theme") == 0 && argc == 3) return WriteCursorTheme(argv[2]);
   if (strcmp(mode, "cursor") == 0 && argc == 4) return CheckCursor(WindowOf(argv[2]), argv[3]);
   if (strcmp(mode, "box") == 0 && argc == 3) return DescribeBox(WindowOf(argv[2]));
-  fprintf(stderr, "usage: x11-observe cursor-theme DIR | cursor WINDOW theme|core | box WINDOW\n");
+  if (strcmp(mode, "clicks") == 0 && argc == 4) return SendClicks(argv[2], atoi(argv[3]));
+  fprintf(stderr,
+          "usage: x11-observe cursor-theme DIR | cursor WINDOW theme|core | box WINDOW | clicks "
+          "WINDOW N\n");
   return 2;
 }

@@ -8,13 +8,9 @@
 //   present PPM       known pattern presented; PPM gets the expected picture
 //   startup           the start-up alone, with its error box when it fails
 //   no-display        the start-up without a display, then the quit message alone
-//   clicks WINDOW N   sends N left clicks at distinct places to the X window
-//                     WINDOW (its id) at once
-#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/win32.h"
@@ -166,9 +162,12 @@ static uint32_t PatternAt(uint32_t x, uint32_t y) {
   return h ^ (h >> 13) ^ (x << 16) ^ (y << 3);
 }
 
+// Recorded as written, as every writer of the surface does: the presentation
+// sends only what the record holds and what the server asked for.
 static void FillPatternRows(int first, int end) {
   for (int y = first; y < end; ++y)
     for (int x = 0; x < SurfaceWidth; ++x) Surface[y * SurfaceWidth + x] = PatternAt(x, y);
+  MarkWritten(0, first, SurfaceWidth, end);
 }
 
 static bool PatternRowsIntact(int first, int end) {
@@ -341,39 +340,6 @@ static void PrintRefusedCalls() {
   Shutdown(StartupFailedExitCode);
 }
 
-static void SendButton(Display* display, Window window, int type, int x, int y) {
-  XEvent event = {};
-  event.xbutton.type = type;
-  event.xbutton.window = window;
-  event.xbutton.root = DefaultRootWindow(display);
-  event.xbutton.time = CurrentTime;
-  event.xbutton.x = event.xbutton.x_root = x;
-  event.xbutton.y = event.xbutton.y_root = y;
-  event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-  event.xbutton.button = Button1;
-  event.xbutton.same_screen = True;
-  XSendEvent(display, window, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask,
-             &event);
-}
-
-// A burst no input device could make: every click at its own place, all of
-// them queued for the window before its loop can take the first.
-static int SendClicks(const char* windowId, int count) {
-  char* end = nullptr;
-  Window window = strtoul(windowId, &end, 0);
-  if (!end || *end || window == 0) return 1;
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 1;
-  for (int i = 0; i < count; ++i) {
-    int x = (i * 37) % SurfaceWidth;
-    int y = (i * 91) % SurfaceHeight;
-    SendButton(display, window, ButtonPress, x, y);
-    SendButton(display, window, ButtonRelease, x, y);
-  }
-  XCloseDisplay(display);  // with a round trip: all of them are queued now
-  return 0;
-}
-
 int main(int argc, char** argv) {
   const char* mode = argc > 1 ? argv[1] : "";
   WindowClass.lpfnWndProc = RecordingProc;
@@ -388,9 +354,6 @@ int main(int argc, char** argv) {
     Shutdown(0);
   }
   if (strcmp(mode, "no-display") == 0) NoDisplay();
-  if (strcmp(mode, "clicks") == 0 && argc > 3) return SendClicks(argv[2], atoi(argv[3]));
-  fprintf(
-      stderr,
-      "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display|clicks WINDOW N\n");
+  fprintf(stderr, "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display\n");
   return 2;
 }

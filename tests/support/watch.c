@@ -13,8 +13,11 @@
  *                                   after which the dot shows
  *   e2e-watch clicks MS X Y         clicks 20 ms apart for MS ms, along rows from
  *                                   (X, Y); prints how many
- *   e2e-watch cover X Y W H MS      a plain window over that rectangle for MS ms,
- *                                   then gone
+ *   e2e-watch cover X Y W H MS [N CX CY]
+ *                                   a plain window over that rectangle for MS ms,
+ *                                   then gone; with N, first N clicks along rows
+ *                                   from (CX, CY), all queued for the window
+ *                                   below before the cover goes
  * Exits 0 when what it watched for happened, 1 when not, 2 on a usage or X error. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -172,7 +175,8 @@ static int Clicks(long milliseconds, int x, int y) {
   return 0;
 }
 
-static int Cover(int x, int y, int width, int height, long milliseconds) {
+static int Cover(int x, int y, int width, int height, long milliseconds, int clicks, int cx,
+                 int cy) {
   int screen = DefaultScreen(Connection);
   XSetWindowAttributes attributes;
   attributes.override_redirect = True;
@@ -186,6 +190,10 @@ static int Cover(int x, int y, int width, int height, long milliseconds) {
   long long deadline = NowMicroseconds() + 5000000;
   while (NextEventBefore(deadline, &event) && event.type != Expose) {
   }
+  XSync(Connection, False);
+  for (int i = 0; i < clicks; ++i) Click(cx + 2 * (i % ClicksPerRow), cy + 2 * (i / ClicksPerRow));
+  /* The server has handled every click, so their events wait for the window
+   * below ahead of the Expose that the cover's going makes. */
   XSync(Connection, False);
   Pause(milliseconds * 1000);
   XDestroyWindow(Connection, cover);
@@ -219,11 +227,12 @@ int main(int argc, char** argv) {
                    (int)Number(argv[5]));
   if (strcmp(mode, "clicks") == 0 && argc == 5)
     return Clicks(Number(argv[2]), (int)Number(argv[3]), (int)Number(argv[4]));
-  if (strcmp(mode, "cover") == 0 && argc == 7)
+  if (strcmp(mode, "cover") == 0 && (argc == 7 || argc == 10))
     return Cover((int)Number(argv[2]), (int)Number(argv[3]), (int)Number(argv[4]),
-                 (int)Number(argv[5]), Number(argv[6]));
+                 (int)Number(argv[5]), Number(argv[6]), argc == 10 ? (int)Number(argv[7]) : 0,
+                 argc == 10 ? (int)Number(argv[8]) : 0, argc == 10 ? (int)Number(argv[9]) : 0);
   fprintf(stderr,
           "usage: e2e-watch quiet WINDOW MS X Y | latency WINDOW N X Y | clicks MS X Y |"
-          " cover X Y W H MS\n");
+          " cover X Y W H MS [N CX CY]\n");
   return 2;
 }

@@ -1,5 +1,5 @@
 // The shared fixture and pixel helpers of the drawing core's tests.
-#include "tests/core/core_fixture.h"
+#include "tests/support/core_fixture.h"
 
 #include <cstring>
 #include <sstream>

@@ -1,0 +1,16 @@
+// What bezier-replay asks the system about its streams and files, which POSIX
+// and Windows answer differently. The build picks one of system_files_posix.cpp,
+// system_files_windows.cpp and, for the WebAssembly tool under Node,
+// system_files_node.cpp.
+#pragma once
+
+#include <cstdio>
+
+// The stream is a terminal (a console on Windows), where a person types and
+// reads, not a file or a pipe.
+bool IsTerminal(std::FILE* stream);
+
+// The open stream and the file at path are one and the same file, however it
+// is named (a hard link, a symbolic link, another path to it). False when path
+// names no file.
+bool IsSameFile(std::FILE* stream, const char* path);
