@@ -4,8 +4,8 @@
 // screen pixel at any zoom or display scaling; its title is the page's. As on
 // Win32, the window procedure is called from inside creation, showing and
 // destruction. The class and the cursor's arrow (the canvas shows the
-// browser's) are the shared ones. The canvas stays on the page after the program ends, with its
-// picture.
+// browser's) are the shared ones. The canvas stays on the page after the
+// program ends, with its picture.
 #include <emscripten.h>
 
 #include "platform/web/layer.h"
