@@ -13,7 +13,6 @@
 
 #include "platform/x11/layer.h"
 
-static Window MainWindow;  // 0 when there is no live window
 static GC MainGC;
 static int ClientWidth;
 static int ClientHeight;
@@ -25,7 +24,8 @@ static HWND HandleOf(Window window) {
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
 }
 
-Window LiveWindow() { return MainWindow; }
+// The live window's X id is its handle (platform/shared/handles.cpp).
+Window LiveWindow() { return static_cast<Window>(reinterpret_cast<uintptr_t>(LiveWindowHandle())); }
 
 GC WindowGC() { return MainGC; }
 
@@ -104,7 +104,7 @@ static void NameWindow(Display* display, Window window, const char* title) {
 HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD, int X, int Y,
                             int nWidth, int nHeight, HWND, HMENU, HINSTANCE, LPVOID) {
   if (!IsRegisteredClass(lpClassName)) return nullptr;
-  if (MainWindow != 0) return nullptr;  // the program has one window
+  if (LiveWindow() != 0) return nullptr;  // the program has one window
   if (nWidth <= 0 || nHeight <= 0 || nWidth > 32767 || nHeight > 32767) return nullptr;
   Display* display = OpenDisplay();
   if (!display) return nullptr;
@@ -137,7 +137,6 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   XGCValues values = {};
   values.graphics_exposures = False;
   MainGC = XCreateGC(display, window, GCGraphicsExposures, &values);
-  MainWindow = window;
   Shown = false;
   HWND handle = HandleOf(window);
   StartLiveWindow(handle);
@@ -172,8 +171,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int) {
   if (!IsLiveWindow(hWnd)) return FALSE;
   if (Shown) return TRUE;  // the result is whether it was visible before
   Display* display = CurrentDisplay();
-  XMapWindow(display, MainWindow);
-  WaitUntilMapped(display, MainWindow);
+  XMapWindow(display, LiveWindow());
+  WaitUntilMapped(display, LiveWindow());
   Shown = true;
   SendToWindow(hWnd, WM_SHOWWINDOW, TRUE, 0);
   return FALSE;
@@ -182,7 +181,6 @@ BOOL WINAPI ShowWindow(HWND hWnd, int) {
 // The window is gone from here on, so that WM_DESTROY cannot destroy it twice
 // and nothing draws to it or releases its device context again.
 static void ForgetWindow() {
-  MainWindow = 0;
   EndLiveWindow();
   XFreeGC(CurrentDisplay(), MainGC);
 }
@@ -190,7 +188,7 @@ static void ForgetWindow() {
 BOOL WINAPI DestroyWindow(HWND hWnd) {
   if (!IsLiveWindow(hWnd)) return FALSE;
   Display* display = CurrentDisplay();
-  Window window = MainWindow;
+  Window window = LiveWindow();
   ForgetWindow();
   XDestroyWindow(display, window);
   XFlush(display);
@@ -203,8 +201,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 // (xdotool windowclose: an XDestroyWindow of another client), and only tells
 // us afterwards.
 void ForgetDestroyedWindow() {
-  if (MainWindow == 0) return;  // our own DestroyWindow: it has sent WM_DESTROY
-  HWND handle = HandleOf(MainWindow);
+  HWND handle = LiveWindowHandle();
+  if (!handle) return;  // our own DestroyWindow: it has sent WM_DESTROY
   ForgetWindow();
   CallClassProcedure(handle, WM_DESTROY, 0, 0);
 }
