@@ -1,12 +1,23 @@
 # Helpers that register tests. Included from the top-level CMakeLists.txt, so
 # every test folder can use them, whatever the order of its add_subdirectory.
 
-# The platform the tests run on: native, wine for the Windows build, or web for
-# the WebAssembly build (Node and headless Chromium).
+# The platform the tests run on: native, wine for the Windows build, web for
+# the WebAssembly build (Node and headless Chromium), or aarch64 for the 64-bit
+# ARM Linux build, whose programs run under qemu-aarch64 (the toolchain's
+# emulator, named in every command: never the kernel's binfmt_misc).
+# BEZIER_EMULATED is true for that one; BEZIER_TEST_SUFFIX ends the names of
+# its tests (core_test's, replay_test's, ...) so that a result says which build
+# it proved.
+set(BEZIER_EMULATED OFF)
+set(BEZIER_TEST_SUFFIX "")
 if(WIN32)
   set(BEZIER_TEST_PLATFORM wine)
 elseif(EMSCRIPTEN)
   set(BEZIER_TEST_PLATFORM web)
+elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(BEZIER_TEST_PLATFORM aarch64)
+  set(BEZIER_EMULATED ON)
+  set(BEZIER_TEST_SUFFIX .aarch64)
 else()
   set(BEZIER_TEST_PLATFORM native)
 endif()
@@ -22,17 +33,23 @@ set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_PLATFORM})
 # e2e-watch, X clients that send the close request and watch the window; and
 # bezier, which runs beside bezier.exe in a fault test. The web build's tests
 # use bezier-replay alone, as the reference for the page's canvas and for the
-# WebAssembly tool's bytes (tests/web). Each of these builds makes them itself,
+# WebAssembly tool's bytes (tests/web). The aarch64 build's tests use, as
+# the Windows build's do, bezier-replay (the reference of its pictures and
+# bytes), the X clients from outside (e2e-close-window, e2e-watch, x11-observe)
+# and bezier beside its own: what they check is the aarch64 program, not
+# these. Each of these builds makes them itself,
 # in a native build of this source tree in its folder native/, so that its
 # workflow needs nothing else; BEZIER_NATIVE_BUILD_DIR names another native
 # build to take them from instead.
-if(WIN32 OR EMSCRIPTEN)
+if(WIN32 OR EMSCRIPTEN OR BEZIER_EMULATED)
   set(BEZIER_NATIVE_BUILD_DIR "" CACHE PATH
-      "Native build whose programs the Windows or web build's tests use (empty: build them in native/)")
+      "Native build whose programs the Windows, web or aarch64 build's tests use (empty: build them in native/)")
   if(NOT BEZIER_NATIVE_BUILD_DIR)
     include(ExternalProject)
     if(WIN32)
       set(_helpers bezier bezier-replay e2e-close-window e2e-watch)
+    elseif(BEZIER_EMULATED)
+      set(_helpers bezier bezier-replay e2e-close-window e2e-watch x11-observe)
     else()
       set(_helpers bezier-replay)
     endif()
@@ -58,12 +75,16 @@ endif()
 # bezier_e2e_environment(VAR): sets VAR to the settings tests/e2e/harness.sh
 # takes for this build (its opening comment lists them): the build folder, from
 # which it finds every program, for the Windows build the native build whose
-# tools its tests use (also the web build's page tests), and whether the build
-# is sanitized.
+# tools its tests use (also the web build's page tests and the aarch64
+# build's), the emulator the aarch64 build's programs run under, and whether
+# the build is sanitized.
 function(bezier_e2e_environment var)
   set(environment E2E_BUILD=${CMAKE_BINARY_DIR})
-  if(WIN32 OR EMSCRIPTEN)
+  if(WIN32 OR EMSCRIPTEN OR BEZIER_EMULATED)
     list(APPEND environment E2E_NATIVE_BUILD=${BEZIER_NATIVE_BUILD_DIR})
+  endif()
+  if(BEZIER_EMULATED)
+    list(APPEND environment E2E_EMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
   if(BEZIER_SANITIZE)
     # AddressSanitizer holds freed memory in quarantine, so resident memory
@@ -74,7 +95,7 @@ function(bezier_e2e_environment var)
 endfunction()
 
 # bezier_e2e_test(GROUP group NAME name SCRIPT script [ARGS argument...]
-#                 TIMEOUT seconds PLATFORMS native|wine... [ENVIRONMENT VAR=value...])
+#                 TIMEOUT seconds PLATFORMS native|wine|aarch64... [ENVIRONMENT VAR=value...])
 # One test of the real program (see tests/e2e/harness.sh): runs SCRIPT, from the
 # calling folder, with bash and ARGS, on each platform of PLATFORMS that this
 # build is. It is called GROUP.NAME.PLATFORM.

@@ -11,14 +11,17 @@
 #   E2E_BUILD          the build under test, build/native or build/windows-i686;
 #                      the program, bezier-replay and the helpers are found from
 #                      it, and so is the platform (bezier.exe: Wine)
-#   E2E_NATIVE_BUILD   for a Windows build, the native build whose bezier-replay,
-#                      bezier and X clients its tests use (default: its native/)
+#   E2E_NATIVE_BUILD   for a Windows or aarch64 build, the native build whose
+#                      bezier-replay, bezier and X clients its tests use
+#                      (default: its native/)
+#   E2E_EMULATOR       for an aarch64 build, the emulator its program runs
+#                      under (qemu-aarch64), named in the command
 #   TEST_NAME          the test's name in messages and for its kept pictures
 #                      (default: the script's name and first argument)
 #   E2E_XVFB_ARGS      more Xvfb options, e.g. "-extension MIT-SHM" to switch
 #                      shared memory off and have the program present without it
 #   E2E_SANITIZED      set in sanitizer builds, whose memory grows by design
-# and it sets, for the scripts: Platform (native | wine), Program,
+# and it sets, for the scripts: Platform (native | wine | aarch64), Emulator, Program,
 # NativeProgram, Replay, Watch, WindowInfo, WineRun, Artifacts (build.sh);
 # WORK, the scratch folder, and WINDOW_ID (display.sh); PROGRAM_PID,
 # PROGRAM_RC and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (below). A package test
@@ -52,10 +55,10 @@ RunWine() {
 }
 
 # StartProgram: starts the program in the background, under Wine in a prefix
-# of the test's own; its exit code lands in $WORK/program.rc, its output in
-# program.out and program.err.
+# of the test's own, or under the emulator; its exit code lands in
+# $WORK/program.rc, its output in program.out and program.err.
 StartProgram() {
-  local command=("$Program")
+  local command=("${Emulator[@]}" "$Program")
   if [ "$Platform" = wine ]; then
     [ -n "$OWN_WINEPREFIX" ] || PrepareWinePrefix
     command=("$WineRun" "$Program")

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/harness.sh"
 
 set +e
-env -u DISPLAY timeout 15 "$Program" >"$WORK/program.out" 2>"$WORK/program.err" </dev/null
+env -u DISPLAY timeout 15 "${Emulator[@]}" "$Program" >"$WORK/program.out" 2>"$WORK/program.err" </dev/null
 PROGRAM_RC=$?
 set -e
 [ "$PROGRAM_RC" -ne 124 ] || Fail "the program did not end within 15 s without a display"

@@ -208,11 +208,18 @@ class ReplayTest : public ::testing::Test {
 
   fs::path In(const std::string& name) const { return folder_ / name; }
 
+  // The command that starts the tool: in a build for another processor, under
+  // the emulator named here, never left to the kernel to find.
+  static std::string Tool() {
+    const std::string emulator = REPLAY_EMULATOR;
+    return (emulator.empty() ? "" : Quoted(emulator) + " ") + Quoted(REPLAY_TOOL);
+  }
+
   // Runs the tool in the test's folder; bounded, so a hang fails the test.
   // limits, when given, are shell commands run before the tool starts.
   ToolRun Replay(const std::string& arguments, const std::string& input = "",
                  const std::string& limits = "") {
-    std::string command = limits + " timeout 120 " + Quoted(REPLAY_TOOL) + " " + arguments;
+    std::string command = limits + " timeout 120 " + Tool() + " " + arguments;
     if (!input.empty()) command += " <" + Quoted(input);
     return Run(command);
   }
@@ -220,7 +227,7 @@ class ReplayTest : public ::testing::Test {
   // The tool with a terminal of its own as standard input, output and error
   // (script(1)); what the terminal showed is the run's out.
   ToolRun AtTerminal(const std::string& arguments) {
-    return Run("script -qec " + Quoted("timeout 120 " + Quoted(REPLAY_TOOL) + " " + arguments) +
+    return Run("script -qec " + Quoted("timeout 120 " + Tool() + " " + arguments) +
                " /dev/null </dev/null");
   }
 

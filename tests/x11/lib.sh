@@ -9,13 +9,13 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TEST_NAME=x11.$(basename "$0" .sh)${2:+.$2}
 # shellcheck source=tests/support/display.sh
 source "$HERE/../support/display.sh"
-Observe=$Build/tests/x11/x11-observe
+Observe=$NativeBuild/tests/x11/x11-observe  # a client from outside: the host's own
 PROBE_PID=
 
 # StartProbe ARGS...: the probe in the background, its output in $WORK/probe.out
 # and probe.err; PROBE_PID is its process.
 StartProbe() {
-  StartInBackground probe "$PROBE" "$@"
+  StartInBackground probe "${Emulator[@]}" "$PROBE" "$@"
   PROBE_PID=$BACKGROUND_PID
 }
 
