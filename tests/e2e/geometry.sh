@@ -8,7 +8,7 @@ source "$(dirname "$0")/harness.sh"
 OpenWindow
 Expect "the client area's size" "${CLIENT_W}x${CLIENT_H}" 1280x1024
 
-if [ "$Platform" = native ]; then
+if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   # Our window is the client area; the frame, if any, is the window manager's,
   # which places it by the hints: the window asks for (0, 0) and a fixed size,
   # so the frame's top-left lands at the screen's. Without a window manager the

@@ -65,6 +65,11 @@ StartProgram() {
   fi
   StartInBackground program "${command[@]}"
   PROGRAM_PID=$BACKGROUND_PID
+  # The window shown must be the emulated program's: its process is the emulator.
+  if [ ${#Emulator[@]} -gt 0 ] && ! HasEnded program; then
+    Expect "the program's executable" "$(readlink "/proc/$PROGRAM_PID/exe" || true)" \
+      "$(realpath "$(command -v "${Emulator[0]}")")"
+  fi
 }
 
 # WaitProgramExit SECONDS: waits for the program to end; sets PROGRAM_RC.

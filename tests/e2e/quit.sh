@@ -34,7 +34,7 @@ esac
 # once (a bound of at least one whole second, at most two).
 if [ "$way" = destroy ]; then WaitProgramExit 2; else WaitProgramExit 15; fi
 ExpectExitCode 0
-if [ "$Platform" = native ]; then
+if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   [ ! -s "$WORK/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
 fi
 left=$(WindowsNamed "$WindowTitle")

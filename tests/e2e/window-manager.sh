@@ -23,7 +23,7 @@ Expect "the client area's size" "${CLIENT_W}x${CLIENT_H}" 1280x1024
 frame=$(FrameOf "$WINDOW_ID")
 [ "$frame" != "$WINDOW_ID" ] || Fail "the window manager put no frame around the window"
 read -r frame_x frame_y frame_w frame_h <<<"$(WindowGeometry "$frame")"
-if [ "$Platform" = native ]; then
+if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   Expect "the frame's outer corner" "$frame_x,$frame_y" 0,0
   actions=$(timeout 10 xprop -id "$WINDOW_ID" _NET_WM_ALLOWED_ACTIONS)
   for action in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do

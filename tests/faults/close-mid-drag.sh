@@ -17,7 +17,7 @@ CloseWindow
 WaitProgramExit 15
 timeout 10 xdotool mouseup 1
 ExpectExitCode 0
-if [ "$Platform" = native ]; then
+if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   [ ! -s "$WORK/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
 fi
 Note "closed mid-drag: exit code 0"

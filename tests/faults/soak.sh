@@ -5,7 +5,10 @@
 # under Wine the wineserver's memory). It passes when, after a warm-up, memory
 # and descriptors stay flat; the client area at the end is byte for byte the
 # replay of every press and release the window received; Escape ends the
-# program with 0; and no shared segment of the program is left.
+# program with 0; and no shared segment of the program is left. Under an
+# emulator (the aarch64 build under qemu-aarch64) the memory and descriptors
+# sampled would be the emulator's, so there only the picture, the exit and the
+# segments count.
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/soak.sh [SECONDS [SEED]]
 #   default 30 s and seed 1; bench/soak.sh runs it for minutes. The figures are
 #   printed in one line at the end: "soak: ...".
@@ -113,7 +116,8 @@ ExpectClientShows "$WORK/received" 120
 
 # Flat after the warm-up: no more descriptors than at its end, and resident
 # memory within page-sized noise of its highest point then.
-awk -v warmup="$warmup" -v slack="$slack_kib" '
+[ ${#Emulator[@]} -eq 0 ] || : >"$WORK/samples"  # the emulator's figures, not the program's
+[ ${#Emulator[@]} -gt 0 ] || awk -v warmup="$warmup" -v slack="$slack_kib" '
   NF < 5 { next }
   $1 < warmup { next }
   !base { base = 1; rss0 = $2; fd0 = $3; srv0 = $5 }
@@ -134,5 +138,6 @@ last=$(tail -n 1 "$WORK/samples")
 read -r t0 rss0 fd0 _ srv0 <<<"$first"
 read -r t1 rss1 fd1 _ srv1 <<<"$last"
 summary="soak: $Platform, $elapsed s, $sent actions, $events events; resident $rss0 KiB at $t0 s, $rss1 KiB at $t1 s; descriptors $fd0, then $fd1"
+[ ${#Emulator[@]} -eq 0 ] || summary="soak: $Platform under ${Emulator[*]}, $elapsed s, $sent actions, $events events; the picture only"
 [ "$Platform" != wine ] || summary="$summary; wineserver $srv0 KiB, then $srv1 KiB"
 Note "$summary"
