@@ -3,7 +3,8 @@
 # executables carry it.
 #
 # Native: Debian's default compiler hardening (stack protector, stack clash
-# protection, control-flow protection on x86, format-string warnings), fortified
+# protection, control-flow protection on x86, branch protection on aarch64,
+# format-string warnings), fortified
 # libc calls when optimising, PIE, full RELRO and a non-executable stack.
 #
 # Windows: stack protector, whose runtime comes from GCC's libssp, linked in
@@ -54,6 +55,10 @@ else()
   target_compile_options(bezier_options INTERFACE -fstack-clash-protection)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
     target_compile_options(bezier_options INTERFACE -fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    # 64-bit ARM's control-flow protection: return addresses signed (PAC) and
+    # indirect branches only to landing pads (BTI).
+    target_compile_options(bezier_options INTERFACE -mbranch-protection=standard)
   endif()
   target_link_options(bezier_options INTERFACE -Wl,-z,relro,-z,now,-z,noexecstack)
 endif()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Reads one built Linux executable and fails, naming the property and the binary,
 # for every piece of the hardening of cmake/Hardening.cmake that it lacks.
-# usage: check-elf.sh READELF LIBC BINARY
+# usage: check-elf.sh READELF LIBC BINARY [OBJDUMP]
+# OBJDUMP, which reads the binary's machine code, is needed for an aarch64 one.
 set -u
-readelf=$1 libc=$2 binary=$3
+readelf=$1 libc=$2 binary=$3 objdump=${4:-objdump}
 name=$(basename "$binary")
 failed=0
 Fail() { echo "FAIL: $name: $1"; failed=1; }
@@ -39,6 +40,27 @@ elif awk '{ exit ($7 ~ /E/) ? 0 : 1 }' <<<"$stack"; then
   Fail "GNU_STACK is executable (-z noexecstack)"
 else
   Pass "non-executable stack"
+fi
+
+# 64-bit ARM's branch protection (-mbranch-protection=standard): functions that
+# save their return address sign it (paciasp) and check it before returning
+# (autiasp), and functions that may be reached indirectly begin with a landing
+# pad (bti c). The executable's own BTI property note, which asks the kernel to
+# enforce the pads, is there only when every object linked has one, and
+# Debian 12's C start files (Scrt1.o, crti.o, crtbeginS.o) have none: so the
+# code is read, not the note.
+if grep -q 'Machine: *AArch64' <<<"$header"; then
+  code=$("$objdump" -d --no-show-raw-insn "$binary") || { echo "FAIL: $name: $objdump cannot read it"; exit 1; }
+  signs=$(grep -cw paciasp <<<"$code")
+  checks=$(grep -cw autiasp <<<"$code")
+  pads=$(grep -cE $'\tbti\tc$' <<<"$code")
+  if [ "$signs" -gt 0 ] && [ "$checks" -gt 0 ]; then
+    Pass "return addresses signed: $signs paciasp, $checks autiasp"
+  else
+    Fail "return addresses not signed: $signs paciasp, $checks autiasp (-mbranch-protection=standard)"
+  fi
+  [ "$pads" -gt 0 ] && Pass "branch target landing pads: $pads bti c" ||
+    Fail "no bti c landing pad (-mbranch-protection=standard)"
 fi
 
 grep -qx '__stack_chk_fail' <<<"$imports" && Pass "stack protector" ||
