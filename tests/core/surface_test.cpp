@@ -25,6 +25,8 @@ using SurfaceTest = CoreTest;
 TEST(SurfaceLayout, IsBlackAtStartPageAlignedAndUnpadded) {
   EXPECT_TRUE(SurfaceBlackAtStart);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(Surface) % 4096, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(Surface) % SurfaceAlignment, 0u);
+  EXPECT_EQ(sizeof Surface % SurfaceAlignment, 0u);
   EXPECT_EQ(sizeof Surface, 5242880u);
   EXPECT_EQ(SurfacePixelCount, 1280 * 1024);
 }
