@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs, as root, the Debian packages the build and the tests need; does nothing
 # for packages that are already there. Shared by scripts/run.sh and scripts/test.sh.
+#   scripts/install-deps.sh [tests]
+# With "tests" (scripts/test.sh, scripts/package.sh deb-arm64) also what only
+# the tests and the other builds need: the 64-bit ARM build's packages, for
+# which the arm64 architecture is added to dpkg; scripts/run.sh never adds it.
 set -euo pipefail
 
 packages=(
@@ -22,6 +26,16 @@ packages=(
   # the Windows installer
   icoutils libxml2-utils nsis
 )
+# the 64-bit ARM build: the cross compiler, SIMDe (SSE on NEON), the emulator
+# its tests run under, and the arm64 libraries it links and its programs load,
+# from Debian's multiarch; installed in the same apt-get install as the amd64
+# packages, so both architectures' versions stay in step
+aarch64_packages=(
+  g++-aarch64-linux-gnu libsimde-dev qemu-user
+  libx11-dev:arm64 libxext-dev:arm64 libxcursor-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64
+  libstdc++6:arm64
+)
+[ "${1:-}" != tests ] || packages+=("${aarch64_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,13 +46,16 @@ done
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps: these packages are missing and installing them needs root:" >&2
   echo "  ${missing[*]}" >&2
-  echo "run: sudo $0" >&2
+  echo "run: sudo $0 $*" >&2
   exit 1
 fi
 
 echo "install-deps: installing ${missing[*]}"
 # wine32 is an i386 package: the 32-bit Windows build runs under it.
 dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+if [ "${1:-}" = tests ]; then
+  dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
+fi
 export DEBIAN_FRONTEND=noninteractive
 # An automatic update, or another install, may hold the package locks: wait for
 # them, up to 15 minutes, instead of failing at once. apt-get install waits for

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and makes an installable package:
 #   scripts/package.sh deb         the Debian package:   build/native/bezier_VERSION_ARCH.deb
+#   scripts/package.sh deb-arm64   the same for 64-bit ARM, cross-built: build/linux-aarch64/bezier_VERSION_arm64.deb
 #   scripts/package.sh zip         the Windows zip:      build/windows-i686/bezier-VERSION-win32.zip
 #   scripts/package.sh installer   the Windows installer: build/windows-i686/bezier-VERSION-setup.exe
 # Each is CPack's generator of that kind run on the preset's build, as its
@@ -11,15 +12,16 @@ cd "$(dirname "$0")/.."
 
 case ${1:-} in
   deb) preset=native generator=DEB suffix=.deb ;;
+  deb-arm64) preset=linux-aarch64 generator=DEB suffix=_arm64.deb ;;
   zip) preset=windows-i686 generator=ZIP suffix=.zip ;;
   installer) preset=windows-i686 generator=NSIS suffix=-setup.exe ;;
   *)
-    echo "usage: scripts/package.sh deb|zip|installer" >&2
+    echo "usage: scripts/package.sh deb|deb-arm64|zip|installer" >&2
     exit 2
     ;;
 esac
 
-scripts/install-deps.sh
+if [ "$preset" = linux-aarch64 ]; then scripts/install-deps.sh tests; else scripts/install-deps.sh; fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G "$generator")

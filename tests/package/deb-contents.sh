@@ -5,9 +5,9 @@
 # manual pages and changelog as the build made them, gzipped; the copyright file
 # in Debian's machine-readable format, every file under the Expat licence whose
 # text is the project's LICENSE.
-#   deb-contents.sh PACKAGE_FOLDER EXPECTED_FILES VERSION MAINTAINER GENERATED_FOLDER SCRATCH LICENSE
+#   deb-contents.sh PACKAGE_FOLDER EXPECTED_FILES VERSION MAINTAINER GENERATED_FOLDER SCRATCH LICENSE ARCHITECTURE
 set -uo pipefail
-folder=$1 expected=$2 version=$3 maintainer=$4 generated=$5 scratch=$6 licence=$7
+folder=$1 expected=$2 version=$3 maintainer=$4 generated=$5 scratch=$6 licence=$7 architecture=$8
 # shellcheck source=tests/package/find-package.sh
 . "$(dirname "$0")/find-package.sh"
 FindPackage "$folder" .deb
@@ -31,7 +31,7 @@ ExpectField Package bezier
 ExpectField Version "$version"
 ExpectField Section graphics
 ExpectField Priority optional
-ExpectField Architecture "$(dpkg --print-architecture)"
+ExpectField Architecture "$architecture"
 ExpectField Maintainer "$maintainer"
 synopsis=$(field Description | head -n1)
 [ "$synopsis" = "draw cubic Bezier curves with the mouse" ] || fail "the description starts '$synopsis'"
@@ -43,6 +43,16 @@ want="libc6 libgcc-s1 libstdc++6 libx11-6 libxcursor1 libxext6 zlib1g "
 [ "$depends" = "$want" ] || fail "Depends names '$depends', expected '$want' (Depends: $(field Depends))"
 
 UnpackPackage "$scratch" || fail "dpkg-deb -x failed"
+# The programs are built for the package's architecture.
+case $architecture in
+  amd64) machine="Advanced Micro Devices X86-64" ;;
+  arm64) machine=AArch64 ;;
+  *) machine="(unknown for $architecture)" ;;
+esac
+for program in bezier bezier-replay; do
+  got=$(readelf -h "$scratch/usr/bin/$program" | sed -n 's/^ *Machine: *//p')
+  [ "$got" = "$machine" ] || fail "usr/bin/$program is for '$got', not the $architecture package's '$machine'"
+done
 for program in bezier bezier-replay; do
   sections=$(readelf -S -W "$scratch/usr/bin/$program" | awk '{ print $2 }')
   if grep -qE '^(\.symtab|\.debug_)' <<<"$sections"; then

@@ -16,7 +16,7 @@ UnpackPackage "$root"
 source "$(dirname "$0")/../e2e/harness.sh"
 Program=$root/usr/bin/bezier
 
-timeout 60 "$root/usr/bin/bezier-replay" -o "$WORK/installed.png" "$events" ||
+timeout 60 "${Emulator[@]}" "$root/usr/bin/bezier-replay" -o "$WORK/installed.png" "$events" ||
   Fail "the installed bezier-replay failed on $(basename "$events")"
 timeout 60 "$Replay" -o "$WORK/built.png" "$events" || Fail "the build's bezier-replay failed"
 cmp "$WORK/installed.png" "$WORK/built.png" ||
