@@ -13,9 +13,11 @@ Observe=$NativeBuild/tests/x11/x11-observe  # a client from outside: the host's 
 PROBE_PID=
 
 # StartProbe ARGS...: the probe in the background, its output in $WORK/probe.out
-# and probe.err; PROBE_PID is its process.
+# and probe.err; PROBE_PID is its process. A script may set ProbePrefix to a
+# command that sets the scene and then runs the rest (exec "$@").
+ProbePrefix=()
 StartProbe() {
-  StartInBackground probe "${Emulator[@]}" "$PROBE" "$@"
+  StartInBackground probe "${ProbePrefix[@]}" "${Emulator[@]}" "$PROBE" "$@"
   PROBE_PID=$BACKGROUND_PID
 }
 

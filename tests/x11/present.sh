@@ -3,7 +3,10 @@
 # shows on the screen byte for byte through each way of presenting: shared
 # memory; the fallback when the server has no MIT-SHM; and the fallback when
 # the server refuses to attach the segment (it runs as another user, who may
-# not read it); and in shared memory once the window has been made larger, where
+# not read it); the fallback when the layer cannot make its segment (in an IPC
+# namespace of its own whose largest segment is one page, as a kernel whose
+# pages the surface does not fill would refuse it); and in shared memory once
+# the window has been made larger, where
 # the picture stays at the window's corner. Bits 24-31 of the pattern are set
 # and must not show.
 # shellcheck source=tests/x11/lib.sh
@@ -20,7 +23,13 @@ case "$2" in
     XVFB_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     StartDisplay
     mapping="mapping=shared segment=removed attached=1" ;;
-  *) Fail "shared, no-extension, refused or resized, not $2" ;;
+  no-segment)
+    [ "$(id -u)" = 0 ] || { echo "needs root for an IPC namespace of its own"; exit 77; }
+    # shmmax is the namespace's own: the machine's stays as it is.
+    ProbePrefix=(unshare --ipc sh -c 'echo 4096 >/proc/sys/kernel/shmmax && exec "$@"' sh)
+    StartDisplay
+    mapping="mapping=plain segment=none" ;;
+  *) Fail "shared, no-extension, refused, no-segment or resized, not $2" ;;
 esac
 StartProbe present "$WORK/expected.ppm"
 WaitForLine ready
