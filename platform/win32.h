@@ -149,12 +149,14 @@ struct BITMAPINFO {
 
 // What only a layer uses: the messages it sends the window procedure, which
 // hands them on to DefWindowProcA untouched, the quit message GetMessageA
-// answers 0 for, and the one compression of the bitmaps it is handed.
+// answers 0 for, the one compression of the bitmaps it is handed, and what
+// MessageBoxA answers for its one button.
 #define WM_CREATE 0x0001
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_SHOWWINDOW 0x0018
 #define BI_RGB 0
+#define IDOK 1
 
 // Start-up.
 // A handle for this program's module (lpModuleName is null); never fails.

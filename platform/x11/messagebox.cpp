@@ -10,7 +10,6 @@
 
 #include "platform/x11/layer.h"
 
-constexpr int IdOk = 1;        // Win32's result for the OK button
 constexpr int BoxMargin = 24;  // pixels around the text and below the button
 constexpr int BoxMinimumWidth = 200;
 constexpr int ButtonWidth = 75;  // Win32's dialog buttons, in pixels at 96 dpi
@@ -151,5 +150,5 @@ int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT) {
   fflush(stderr);
   Display* display = CurrentDisplay();
   if (display) ShowBox(display, lpCaption ? lpCaption : "Error", text);  // Win32's title for none
-  return IdOk;
+  return IDOK;
 }

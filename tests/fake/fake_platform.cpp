@@ -200,7 +200,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   Record("MessageBoxA", {hWnd, lpText, lpCaption, uType});
-  return 1;  // IDOK: the user dismissed it
+  return IDOK;  // the user dismissed it
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
