@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program drawn by hand: real presses, drags and releases in its window end
 # with a client area that is byte for byte what bezier-replay draws for the
-# presses and releases the window receives.
+# presses and releases the window receives (the harness's ReceivedEvents).
 #   E2E_BUILD=build/native|build/windows-i686 tests/e2e/draw.sh   (settings: harness.sh)
 # shellcheck source=tests/e2e/harness.sh
 source "$(dirname "$0")/harness.sh"
@@ -40,32 +40,12 @@ move 640 1023
 up 1279 1023
 EOF
 
-# What the program receives: the same presses and releases, without the release
-# off the window.
-cat >"$WORK/events" <<'EOF'
-down 200 300
-up 260 120
-down 600 100
-up 700 400
-down 900 200
-up 900 200
-down 300 900
-up 500 1000
-down 1100 600
-down 100 700
-up 50 1000
-down 0 0
-up 1279 0
-down 0 1023
-up 1279 1023
-EOF
 : >"$WORK/nothing"
 
 OpenWindow
 # The first pass shows the surface as it starts: all black.
 ExpectClientShows "$WORK/nothing" 30
-Drive "$WORK/input"
-ExpectClientShows "$WORK/events" 30
+DrawAndExpect "$WORK/input"
 
 EscapeEndsWithZero
 Note "client area matches the replay; Escape ended the program with 0"

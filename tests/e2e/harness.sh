@@ -143,55 +143,91 @@ OpenWindow() {
   FindWindow
 }
 
-# The input files of Drive and DriveBurst: one action a line, in client
-# coordinates, blank lines and # comments skipped:
+# The hand's action language, read by ReadActions for Drive, DriveBurst,
+# ReceivedEvents and DrawAndExpect: one action a line, in client coordinates,
+# blank lines and # comments skipped:
 #   move X Y | down X Y | up X Y | key NAME | pause SECONDS
-# ActionWords ACTION A B: sets Words to the xdotool words of one action (none
-# for a blank line or a comment).
+# A file of presses and releases alone (bezier-replay's events) is one too.
+# ReadActions FILE: sets Actions, Xs and Ys to the file's actions in order (for
+# key and pause, Xs holds the name or the seconds); a line that is none fails.
+ReadActions() {
+  Actions=() Xs=() Ys=()
+  local action a b rest number=0
+  while read -r action a b rest; do
+    number=$((number + 1))
+    case $action in
+      '' | '#'*) continue ;;
+      move | down | up)
+        [[ $a =~ ^-?[0-9]+$ && $b =~ ^-?[0-9]+$ && -z $rest ]] ||
+          Fail "$1:$number: '$action' takes a position, X and Y" ;;
+      key | pause) [[ -n $a && -z $b ]] || Fail "$1:$number: '$action' takes one word" ;;
+      *) Fail "$1:$number: unknown action '$action'" ;;
+    esac
+    Actions+=("$action") Xs+=("$a") Ys+=("${b:-}")
+  done <"$1"
+}
+
+# ActionWords I: sets Words to the xdotool words of action I of ReadActions.
 ActionWords() {
-  case $1 in
-    '' | '#'*) Words=() ;;
-    move) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")") ;;
-    down) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")" mousedown 1) ;;
-    up) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")" mouseup 1) ;;
-    key) Words=(key "$2") ;;
-    pause) Words=(sleep "$2") ;;
-    *) Fail "unknown action '$1'" ;;
+  local a=${Xs[$1]} b=${Ys[$1]}
+  case ${Actions[$1]} in
+    move) Words=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")") ;;
+    down) Words=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1) ;;
+    up) Words=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1) ;;
+    key) Words=(key "$a") ;;
+    pause) Words=(sleep "$a") ;;
   esac
 }
 
 # Drive FILE: sends the actions of FILE, each its own xdotool command with a
 # short pause after it, so the program sees the pointer where the action puts it.
 Drive() {
-  local action a b
-  while read -r action a b; do
-    ActionWords "$action" "$a" "$b"
-    [ ${#Words[@]} -gt 0 ] || continue
+  ReadActions "$1"
+  local i
+  for i in "${!Actions[@]}"; do
+    ActionWords "$i"
     timeout 60 xdotool "${Words[@]}"
     sleep 0.03
-  done <"$1"
+  done
 }
 
 # DriveBurst FILE [PAUSE]: the same actions, all in one xdotool command, so the
 # X server queues them for the program at once; with PAUSE, xdotool waits that
 # many seconds after each action.
 DriveBurst() {
-  local action a b
+  ReadActions "$1"
+  local i
   local args=()
-  while read -r action a b; do
-    ActionWords "$action" "$a" "$b"
-    [ ${#Words[@]} -gt 0 ] || continue
+  for i in "${!Actions[@]}"; do
+    ActionWords "$i"
     args+=("${Words[@]}")
     [ -z "${2:-}" ] || args+=(sleep "$2")
-  done <"$1"
+  done
   [ ${#args[@]} -eq 0 ] || timeout 60 xdotool "${args[@]}"
 }
 
-# DrawAndExpect EVENTS: sends the presses and releases of EVENTS and waits
-# until the client area is the replay image of them.
+# ReceivedEvents FILE OUT: what the window receives of the actions of FILE,
+# as bezier-replay's events: the presses and releases inside the client area.
+# Win32 delivers none outside it; X11 reports a release outside after a press
+# inside (its implicit grab), and a press outside a window made larger, and
+# our layers drop both, as the program's picture then shows.
+ReceivedEvents() {
+  ReadActions "$1"
+  local i
+  for i in "${!Actions[@]}"; do
+    case ${Actions[$i]} in down | up) ;; *) continue ;; esac
+    [ "${Xs[$i]}" -ge 0 ] && [ "${Xs[$i]}" -lt "$ClientWidth" ] &&
+      [ "${Ys[$i]}" -ge 0 ] && [ "${Ys[$i]}" -lt "$ClientHeight" ] || continue
+    echo "${Actions[$i]} ${Xs[$i]} ${Ys[$i]}"
+  done >"$2"
+}
+
+# DrawAndExpect FILE [SECONDS]: sends the actions of FILE and waits (30 s at
+# most) until the client area is the replay image of what the window receives.
 DrawAndExpect() {
   Drive "$1"
-  ExpectClientShows "$1" 30
+  ReceivedEvents "$1" "$WORK/received"
+  ExpectClientShows "$WORK/received" "${2:-30}"
 }
 
 # ExpectDrawsAndQuits EVENTS: starts the program in the display there is, draws

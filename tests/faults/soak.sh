@@ -20,13 +20,13 @@ slack_kib=256    # what resident memory may move by after the warm-up: page-size
 # memory grows by design there; LeakSanitizer looks for leaks at the end instead.
 [ -z "${E2E_SANITIZED:-}" ] || slack_kib=
 
-# Actions, one a line, in client coordinates; the events the window receives
-# go to a second file for the replay. A drag ends off the window to the right
-# (x 1450, on the screen but not the window): its release never arrives.
+# Actions, one a line, in client coordinates. A drag ends off the window to
+# the right (x 1450, on the screen but not the window): its release never
+# arrives.
 # Every action's input pauses 10 ms after it, so the mix is about 50 actions
 # a second.
 MakeActions() {
-  awk -v seed="$1" -v n="$2" -v events="$WORK/events" 'BEGIN {
+  awk -v seed="$1" -v n="$2" 'BEGIN {
     srand(seed)
     for (i = 0; i < n; i++) {
       kind = int(rand() * 10)
@@ -34,13 +34,10 @@ MakeActions() {
       u = int(rand() * 1280); v = int(rand() * 1024)
       if (kind < 4) {        # a drag inside the window
         printf "down %d %d\nmove %d %d\nup %d %d\n", x, y, int((x + u) / 2), int((y + v) / 2), u, v
-        printf "down %d %d\nup %d %d\n", x, y, u, v >events
       } else if (kind < 7) { # a click
         printf "down %d %d\nup %d %d\n", x, y, x, y
-        printf "down %d %d\nup %d %d\n", x, y, x, y >events
       } else if (kind < 8) { # a drag that ends off the window
         printf "down %d %d\nmove 1450 %d\nup 1450 %d\n", x, y, v, v
-        printf "down %d %d\n", x, y >events
       } else if (kind < 9) {
         print "key Up"
       } else {
@@ -106,8 +103,8 @@ wait "$sampler" 2>/dev/null || true
 elapsed=$((SECONDS - started))
 
 # The events of the actions sent, in order, for the replay.
-head -n "$sent" "$WORK/actions" | awk '
-  $1 == "down" || ($1 == "up" && $2 != 1450) { print $1, $2, $3 }' >"$WORK/received"
+head -n "$sent" "$WORK/actions" >"$WORK/sent"
+ReceivedEvents "$WORK/sent" "$WORK/received"
 events=$(wc -l <"$WORK/received")
 ExpectClientShows "$WORK/received" 120
 
