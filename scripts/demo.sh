@@ -50,14 +50,14 @@ source "$root/tests/e2e/harness.sh"
 awk '/^[[:space:]]*(#|$)/ { next }
      $1 == "down" { x = $2; y = $3 }
      $1 == "up" && x != "" { printf "move %d %d\n", (x + $2) / 2, (y + $3) / 2 }
-     { print }' "$root/tools/demo.events" >"$WORK/input"
+     { print }' "$root/tools/demo.events" >"$Work/input"
 
 OpenWindow
 # Waits until the program has drawn every drag: the screen then shows exactly
 # what bezier-replay draws for the presses and releases it received.
-DrawAndExpect "$WORK/input" 60
+DrawAndExpect "$Work/input" 60
 mkdir -p "$(dirname "$out")"
-convert -size "${ClientWidth}x${ClientHeight}" -depth 8 "rgb:$WORK/got.rgb" -strip -define png:exclude-chunk=date,time "$out"
+convert -size "${ClientWidth}x${ClientHeight}" -depth 8 "rgb:$Work/got.rgb" -strip -define png:exclude-chunk=date,time "$out"
 
 EscapeEndsWithZero
 echo "$out"

@@ -24,8 +24,8 @@ FindWindow
 info=$(RunWine "$WindowInfo" "$WindowClass" "$WindowTitle" | tr -d '\r')
 got_dpi=$(sed -n 's/^dpi //p' <<<"$info")
 [ "$got_dpi" = "$dpi" ] || Fail "the window is at $got_dpi dots per inch, expected $dpi"
-Expect "the client area at $dpi dpi" "${CLIENT_W}x${CLIENT_H}" 1280x1024
-geometry=$(WindowGeometry "$WINDOW_ID") || Fail "xwininfo tells no geometry of window $WINDOW_ID"
+Expect "the client area at $dpi dpi" "${FoundWidth}x${FoundHeight}" 1280x1024
+geometry=$(WindowGeometry "$WindowId") || Fail "xwininfo tells no geometry of window $WindowId"
 read -r _ _ w h <<<"$geometry"
 Expect "the X window at $dpi dpi" "${w}x${h}" 1280x1024
 

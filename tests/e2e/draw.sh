@@ -8,7 +8,7 @@ source "$(dirname "$0")/harness.sh"
 
 # What the hand does, in client coordinates. The screen is larger than the
 # window, so x 1450 is off the window to its right.
-cat >"$WORK/input" <<'EOF'
+cat >"$Work/input" <<'EOF'
 # two drags: the first curve
 down 200 300
 move 230 210
@@ -40,12 +40,12 @@ move 640 1023
 up 1279 1023
 EOF
 
-: >"$WORK/nothing"
+: >"$Work/nothing"
 
 OpenWindow
 # The first pass shows the surface as it starts: all black.
-ExpectClientShows "$WORK/nothing" 30
-DrawAndExpect "$WORK/input"
+ExpectClientShows "$Work/nothing" 30
+DrawAndExpect "$Work/input"
 
 EscapeEndsWithZero
 Note "client area matches the replay; Escape ended the program with 0"

@@ -10,7 +10,7 @@ events=$(dirname "$0")/two-curves.events
 
 OpenWindow
 DrawAndExpect "$events"
-timeout 20 "$Watch" cover "$CLIENT_X" "$CLIENT_Y" "$ClientWidth" "$ClientHeight" 300 ||
+timeout 20 "$Watch" cover "$ClientX" "$ClientY" "$ClientWidth" "$ClientHeight" 300 ||
   Fail "could not cover the window"
 ExpectClientShows "$events" 5
 

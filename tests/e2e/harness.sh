@@ -20,9 +20,11 @@
 #   E2E_SANITIZED      set in sanitizer builds, whose memory grows by design
 # and it sets, for the scripts: Platform (native | wine), Program,
 # NativeProgram, Replay, Watch, WindowInfo, WineRun, Artifacts (build.sh);
-# WORK, the scratch folder, and WINDOW_ID (display.sh); PROGRAM_PID,
-# PROGRAM_RC and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (below). A package test
-# sets Program to the program it unpacked.
+# Work, the scratch folder, and WindowId (display.sh); ProgramPid,
+# ProgramRc and ClientX, ClientY, FoundWidth, FoundHeight (below). A package test
+# sets Program to the program it unpacked. One case convention throughout:
+# settings read from the environment are in capitals (E2E_*, TEST_NAME), what
+# the harness and its helpers set for the scripts is in CamelCase.
 #
 # Every wait is bounded, and every process started here (X server, program,
 # the wineserver of the test's own prefix) is ended on every way out.
@@ -34,12 +36,12 @@ TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)${1:+-$1}}
 source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
 read -ra XvfbOptions <<<"${E2E_XVFB_ARGS:-}"
 
-PROGRAM_PID=
-PROGRAM_RC=
-CLIENT_X=
-CLIENT_Y=
-CLIENT_W=
-CLIENT_H=
+ProgramPid=
+ProgramRc=
+ClientX=
+ClientY=
+FoundWidth=
+FoundHeight=
 
 for tool in "$Program" "$Replay"; do
   [ -f "$tool" ] ||
@@ -52,28 +54,28 @@ RunWine() {
 }
 
 # StartProgram: starts the program in the background, under Wine in a prefix
-# of the test's own; its exit code lands in $WORK/program.rc, its output in
+# of the test's own; its exit code lands in $Work/program.rc, its output in
 # program.out and program.err.
 StartProgram() {
   local command=("$Program")
   if [ "$Platform" = wine ]; then
-    [ -n "$OWN_WINEPREFIX" ] || PrepareWinePrefix
+    [ -n "$OwnWinePrefix" ] || PrepareWinePrefix
     command=("$WineRun" "$Program")
   fi
   StartInBackground program "${command[@]}"
-  PROGRAM_PID=$BACKGROUND_PID
+  ProgramPid=$BackgroundPid
 }
 
-# WaitProgramExit SECONDS: waits for the program to end; sets PROGRAM_RC.
+# WaitProgramExit SECONDS: waits for the program to end; sets ProgramRc.
 WaitProgramExit() {
   WaitForEnd program "$1"
-  PROGRAM_RC=$EXIT_CODE
-  PROGRAM_PID=
+  ProgramRc=$ExitCode
+  ProgramPid=
 }
 
 # ExpectExitCode WANT: the program has ended with exactly WANT.
 ExpectExitCode() {
-  [ "$PROGRAM_RC" = "$1" ] || Fail "the program ended with exit code $PROGRAM_RC, expected $1"
+  [ "$ProgramRc" = "$1" ] || Fail "the program ended with exit code $ProgramRc, expected $1"
 }
 
 # Expect WHAT GOT WANT: GOT is exactly WANT, or the test fails naming WHAT.
@@ -90,17 +92,17 @@ EscapeEndsWithZero() {
 }
 
 ProgramStderr() {
-  cat "$WORK/program.err"
+  cat "$Work/program.err"
 }
 
 ExpectRunning() {
   if HasEnded program; then
-    Fail "the program ended early with exit code $(cat "$WORK/program.rc")"
+    Fail "the program ended early with exit code $(cat "$Work/program.rc")"
   fi
 }
 
-# FindWindow: waits for the program's window to be shown; sets WINDOW_ID (the
-# X window) and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (the client area on the
+# FindWindow: waits for the program's window to be shown; sets WindowId (the
+# X window) and ClientX, ClientY, FoundWidth, FoundHeight (the client area on the
 # X screen).
 FindWindow() {
   WaitForWindow "$WindowTitle" 60
@@ -115,8 +117,8 @@ FindWindow() {
 # manager's, outside it.
 ReadX11Geometry() {
   local geometry
-  geometry=$(WindowGeometry "$WINDOW_ID") || Fail "xwininfo tells no geometry of window $WINDOW_ID"
-  read -r CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$geometry"
+  geometry=$(WindowGeometry "$WindowId") || Fail "xwininfo tells no geometry of window $WindowId"
+  read -r ClientX ClientY FoundWidth FoundHeight <<<"$geometry"
 }
 
 # Without a window manager Wine draws the frame and caption itself, inside its
@@ -126,13 +128,13 @@ ReadWineGeometry() {
   local info
   info=$(RunWine "$WindowInfo" "$WindowClass" "$WindowTitle" 2>/dev/null | tr -d '\r') || return 1
   read -r _ WINDOW_LEFT WINDOW_TOP WINDOW_RIGHT WINDOW_BOTTOM <<<"$(grep '^window ' <<<"$info")"
-  read -r _ CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$(grep '^client ' <<<"$info")"
-  [ -n "$CLIENT_H" ]
+  read -r _ ClientX ClientY FoundWidth FoundHeight <<<"$(grep '^client ' <<<"$info")"
+  [ -n "$FoundHeight" ]
 }
 
 # ScreenX X, ScreenY Y: client coordinates to X screen coordinates.
-ScreenX() { echo $((CLIENT_X + $1)); }
-ScreenY() { echo $((CLIENT_Y + $1)); }
+ScreenX() { echo $((ClientX + $1)); }
+ScreenY() { echo $((ClientY + $1)); }
 
 # OpenWindow [--window-manager]: an X server of the test's own, with openbox
 # on it when asked, and the program started in it with its window found.
@@ -226,8 +228,8 @@ ReceivedEvents() {
 # most) until the client area is the replay image of what the window receives.
 DrawAndExpect() {
   Drive "$1"
-  ReceivedEvents "$1" "$WORK/received"
-  ExpectClientShows "$WORK/received" "${2:-30}"
+  ReceivedEvents "$1" "$Work/received"
+  ExpectClientShows "$Work/received" "${2:-30}"
 }
 
 # ExpectDrawsAndQuits EVENTS: starts the program in the display there is, draws
@@ -248,7 +250,7 @@ ExpectDrawsAndQuits() {
 PressKey() {
   timeout 10 xdotool mousemove "$(ScreenX $((ClientWidth / 2)))" "$(ScreenY $((ClientHeight / 2)))"
   if [ "$Platform" = wine ]; then
-    timeout 10 xdotool windowfocus "$WINDOW_ID"
+    timeout 10 xdotool windowfocus "$WindowId"
     WaitUntil 10 "the X focus to reach the window" HasFocus
   fi
   sleep 0.03
@@ -256,20 +258,20 @@ PressKey() {
 }
 
 HasFocus() {
-  [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$WINDOW_ID" ]
+  [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$WindowId" ]
 }
 
 # ShotClient OUT: the client area as it is on the screen now, as raw 8-bit RGB.
 ShotClient() {
-  timeout 20 import -silent -window root "$WORK/root.ppm"
-  timeout 20 convert "$WORK/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${CLIENT_X}+${CLIENT_Y}" +repage \
+  timeout 20 import -silent -window root "$Work/root.ppm"
+  timeout 20 convert "$Work/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${ClientX}+${ClientY}" +repage \
     -depth 8 "rgb:$1"
 }
 
 # DrawReference EVENTS OUT: what bezier-replay draws for EVENTS, as raw 8-bit RGB.
 DrawReference() {
-  timeout 60 "$Replay" -o "$WORK/reference.ppm" "$1" || Fail "bezier-replay failed on $1"
-  timeout 20 convert "$WORK/reference.ppm" -depth 8 "rgb:$2"
+  timeout 60 "$Replay" -o "$Work/reference.ppm" "$1" || Fail "bezier-replay failed on $1"
+  timeout 20 convert "$Work/reference.ppm" -depth 8 "rgb:$2"
   local size
   size=$(stat -c %s "$2")
   [ "$size" -eq $((ClientWidth * ClientHeight * 3)) ] || Fail "the reference image of $1 is not ${ClientWidth}x${ClientHeight}"
@@ -281,12 +283,12 @@ DrawReference() {
 # screenshot, the reference and a difference image are kept in Artifacts.
 ExpectClientShows() {
   local events=$1 seconds=${2:-20}
-  DrawReference "$events" "$WORK/want.rgb"
+  DrawReference "$events" "$Work/want.rgb"
   local deadline=$((SECONDS + seconds))
   while :; do
     ExpectRunning
-    ShotClient "$WORK/got.rgb"
-    if cmp -s "$WORK/got.rgb" "$WORK/want.rgb"; then
+    ShotClient "$Work/got.rgb"
+    if cmp -s "$Work/got.rgb" "$Work/want.rgb"; then
       return 0
     fi
     [ "$SECONDS" -lt "$deadline" ] || break
@@ -295,10 +297,10 @@ ExpectClientShows() {
   local keep=$Artifacts/$TEST_NAME
   mkdir -p "$keep"
   local size=${ClientWidth}x${ClientHeight}
-  convert -size "$size" -depth 8 "rgb:$WORK/got.rgb" "$keep/screen.png"
-  convert -size "$size" -depth 8 "rgb:$WORK/want.rgb" "$keep/replay.png"
+  convert -size "$size" -depth 8 "rgb:$Work/got.rgb" "$keep/screen.png"
+  convert -size "$size" -depth 8 "rgb:$Work/want.rgb" "$keep/replay.png"
   cp "$events" "$keep/events.txt"
-  cp "$WORK/root.ppm" "$keep/root.ppm"
+  cp "$Work/root.ppm" "$keep/root.ppm"
   local differing
   differing=$(compare -metric AE "$keep/screen.png" "$keep/replay.png" "$keep/diff.png" 2>&1) || true
   Fail "after ${seconds} s the client area still differs from the replay of $(basename "$events") in $differing pixels; see $keep/{screen,replay,diff}.png"

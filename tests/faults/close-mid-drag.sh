@@ -7,17 +7,17 @@
 source "$(dirname "$0")/../e2e/harness.sh"
 
 OpenWindow
-printf 'down 400 300\n' >"$WORK/events"
-Drive "$WORK/events"
+printf 'down 400 300\n' >"$Work/events"
+Drive "$Work/events"
 timeout 10 xdotool mousemove "$(ScreenX 600)" "$(ScreenY 500)"
 # The press is drawn: the drag is under way when the close request comes.
-ExpectClientShows "$WORK/events" 30
+ExpectClientShows "$Work/events" 30
 
 CloseWindow
 WaitProgramExit 15
 timeout 10 xdotool mouseup 1
 ExpectExitCode 0
 if [ "$Platform" = native ]; then
-  [ ! -s "$WORK/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
+  [ ! -s "$Work/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"
 fi
 Note "closed mid-drag: exit code 0"

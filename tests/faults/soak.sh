@@ -45,13 +45,13 @@ MakeActions() {
         print "key " keys[1 + int(rand() * 8)]
       }
     }
-  }' >"$WORK/actions"
+  }' >"$Work/actions"
 }
 
 # SendActions FIRST COUNT: actions FIRST .. FIRST+COUNT-1, as one xdotool command.
 SendActions() {
-  sed -n "$1,$(($1 + $2 - 1))p" "$WORK/actions" >"$WORK/batch"
-  DriveBurst "$WORK/batch" 0.01
+  sed -n "$1,$(($1 + $2 - 1))p" "$Work/actions" >"$Work/batch"
+  DriveBurst "$Work/batch" 0.01
 }
 
 # The memory, descriptors and shared segments of a process; under Wine the
@@ -67,12 +67,12 @@ Sample() {
 }
 
 OpenWindow
-: >"$WORK/nothing"
-ExpectClientShows "$WORK/nothing" 30
+: >"$Work/nothing"
+ExpectClientShows "$Work/nothing" 30
 # Under Wine keys reach only the window it has activated: focus it once (no
 # window manager takes the focus away again).
 if [ "$Platform" = wine ]; then
-  timeout 10 xdotool windowfocus "$WINDOW_ID"
+  timeout 10 xdotool windowfocus "$WindowId"
   WaitUntil 10 "the X focus to reach the window" HasFocus
 fi
 server=''
@@ -80,12 +80,12 @@ server=''
 
 # Enough actions for the time; what is not sent is simply not used.
 MakeActions "$seed" $((seconds * 60 + batch))
-: >"$WORK/samples"
+: >"$Work/samples"
 (
   trap - EXIT
   start=$SECONDS
   while :; do
-    echo "$((SECONDS - start)) $(Sample "$PROGRAM_PID" "$server" | cut -d' ' -f2-)" >>"$WORK/samples"
+    echo "$((SECONDS - start)) $(Sample "$ProgramPid" "$server" | cut -d' ' -f2-)" >>"$Work/samples"
     sleep 1
   done
 ) &
@@ -103,10 +103,10 @@ wait "$sampler" 2>/dev/null || true
 elapsed=$((SECONDS - started))
 
 # The events of the actions sent, in order, for the replay.
-head -n "$sent" "$WORK/actions" >"$WORK/sent"
-ReceivedEvents "$WORK/sent" "$WORK/received"
-events=$(wc -l <"$WORK/received")
-ExpectClientShows "$WORK/received" 120
+head -n "$sent" "$Work/actions" >"$Work/sent"
+ReceivedEvents "$Work/sent" "$Work/received"
+events=$(wc -l <"$Work/received")
+ExpectClientShows "$Work/received" 120
 
 # Flat after the warm-up: no more descriptors than at its end, and resident
 # memory within page-sized noise of its highest point then.
@@ -118,16 +118,16 @@ awk -v warmup="$warmup" -v slack="$slack_kib" '
     if ($3 > fd0) grew = grew sprintf(" %d descriptors at %d s (from %d);", $3, $1, fd0)
     if (slack != "" && srv0 && $5 > srv0 + slack) grew = grew sprintf(" wineserver %d KiB at %d s (from %d);", $5, $1, srv0) }
   END { if (!base) { print "no samples after the warm-up"; exit 1 }
-        if (grew != "") { print "grew:" grew; exit 1 } }' "$WORK/samples" >"$WORK/flat" ||
-  Fail "$(head -c 2000 "$WORK/flat")"
+        if (grew != "") { print "grew:" grew; exit 1 } }' "$Work/samples" >"$Work/flat" ||
+  Fail "$(head -c 2000 "$Work/flat")"
 
-pid=$PROGRAM_PID
+pid=$ProgramPid
 EscapeEndsWithZero 30
 left=$(SegmentsOf "$pid")
 [ "$left" -eq 0 ] || Fail "$left shared segments of the program are left"
 
-first=$(awk -v w="$warmup" 'NF >= 5 && $1 >= w { print; exit }' "$WORK/samples")
-last=$(tail -n 1 "$WORK/samples")
+first=$(awk -v w="$warmup" 'NF >= 5 && $1 >= w { print; exit }' "$Work/samples")
+last=$(tail -n 1 "$Work/samples")
 read -r t0 rss0 fd0 _ srv0 <<<"$first"
 read -r t1 rss1 fd1 _ srv1 <<<"$last"
 summary="soak: $Platform, $elapsed s, $sent actions, $events events; resident $rss0 KiB at $t0 s, $rss1 KiB at $t1 s; descriptors $fd0, then $fd1"

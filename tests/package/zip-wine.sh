@@ -22,8 +22,8 @@ cp "$events" "$top/picture.events"
 # Relative names, from the unpacked folder, as a user at a command prompt there.
 (cd "$top" && RunWine bezier-replay.exe -o picture.png picture.events) ||
   Fail "bezier-replay.exe from the zip failed on $(basename "$events")"
-timeout 60 "$Replay" -o "$WORK/native.png" "$events" || Fail "the native bezier-replay failed"
-cmp "$top/picture.png" "$WORK/native.png" ||
+timeout 60 "$Replay" -o "$Work/native.png" "$events" || Fail "the native bezier-replay failed"
+cmp "$top/picture.png" "$Work/native.png" ||
   Fail "bezier-replay.exe from the zip draws $(basename "$events") differently from the native tool"
 
 ExpectDrawsAndQuits "$events"
