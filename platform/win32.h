@@ -15,7 +15,9 @@
 //      says;
 //   3. record it in the fake (tests/fake/fake_platform.cpp), which answers as
 //      the duty says and can be told to fail;
-//   4. add it where the shell's tests expect the calls in order
+//   4. add its duty as a row of the contract's table (tests/contract/contract.cpp),
+//      which runs it against Win32 under Wine, the fake and each layer;
+//   5. add it where the shell's tests expect the calls in order
 //      (tests/shell/shell_test_support.cpp, or the test of that step).
 #pragma once
 

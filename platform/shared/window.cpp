@@ -10,6 +10,7 @@
 constexpr int LargestWindowSide = 32767;
 
 static bool Shown;
+static bool Destroying;  // inside the procedure's WM_DESTROY
 
 // Both systems draw any frame outside the window we make (a window manager, or
 // none in a page), so the client area is the whole window and there is
@@ -41,14 +42,16 @@ BOOL WINAPI ShowWindow(HWND hWnd, int) {
   return FALSE;
 }
 
-// The handle is dead before WM_DESTROY is sent (Win32 kills it after), so that
-// the procedure cannot destroy the window twice, and nothing draws to it or
-// releases its device context again.
+// As on Win32, the window is still alive while the procedure handles
+// WM_DESTROY, and gone once that returns; destroying it again from inside
+// does nothing.
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-  if (!IsLiveWindow(hWnd)) return FALSE;
+  if (!IsLiveWindow(hWnd) || Destroying) return FALSE;
+  Destroying = true;
+  CallClassProcedure(hWnd, WM_DESTROY, 0, 0);
+  Destroying = false;
   CloseSystemWindow();
   EndLiveWindow();
-  CallClassProcedure(hWnd, WM_DESTROY, 0, 0);
   return TRUE;
 }
 

@@ -243,6 +243,20 @@ std::string DestroyTwice() {
   return second == FALSE ? "" : Expected("the second DestroyWindow answers FALSE", second);
 }
 
+std::string SecondWindow() {
+  HWND first = OpenWindow();
+  if (!first) return "CreateWindowExA answered null";
+  HWND second = OpenWindow();
+  std::string fault;
+  if (!second)
+    fault = "a second window of the class is null";
+  else if (second == first)
+    fault = "the second window has the first one's handle";
+  if (second && second != first) DestroyWindow(second);
+  DestroyWindow(first);
+  return fault;
+}
+
 std::string AliveInsideDestroy() {
   HWND window = OpenWindow();
   if (!window) return "CreateWindowExA answered null";
@@ -284,11 +298,12 @@ const Row Rows[] = {
     {"DefWindowProcA destroys the window on WM_CLOSE", CloseDestroys},
     {"DestroyWindow sends WM_DESTROY, and answers FALSE the second time", DestroyTwice},
     {"the window is still alive inside WM_DESTROY", AliveInsideDestroy},
+    {"CreateWindowExA makes a second window beside the first", SecondWindow},
     {"StretchDIBits, ReleaseDC and GetDC refuse a window that is gone", GoneWindowRefuses},
 };
 
 // The duties an implementation does not hold, on purpose, with the word that
-// says how (ARCHITECTURE.md tells why).
+// says how: ours keep one window, which is all the program makes (win32.h).
 struct Departure {
   const char* implementation;
   const char* row;
@@ -296,9 +311,10 @@ struct Departure {
 };
 
 const Departure Departures[] = {
-    {"x11", "the window is still alive inside WM_DESTROY", "dead-before"},
-    {"web", "the window is still alive inside WM_DESTROY", "dead-before"},
-    {"shared", "the window is still alive inside WM_DESTROY", "dead-before"},
+    {"fake", "CreateWindowExA makes a second window beside the first", "one-window"},
+    {"x11", "CreateWindowExA makes a second window beside the first", "one-window"},
+    {"web", "CreateWindowExA makes a second window beside the first", "one-window"},
+    {"shared", "CreateWindowExA makes a second window beside the first", "one-window"},
 };
 
 const char* DepartureOf(const char* row) {
