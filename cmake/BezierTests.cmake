@@ -55,7 +55,7 @@ if(WIN32 OR EMSCRIPTEN)
   endif()
 endif()
 
-# bezier_e2e_environment(VAR): sets VAR to the settings tests/e2e/harness.sh
+# bezier_e2e_environment(VAR): sets VAR to the settings tests/support/harness.sh
 # takes for this build (its opening comment lists them): the build folder, from
 # which it finds every program, for the Windows build the native build whose
 # tools its tests use (also the web build's page tests), and whether the build
@@ -75,7 +75,7 @@ endfunction()
 
 # bezier_e2e_test(GROUP group NAME name SCRIPT script [ARGS argument...]
 #                 TIMEOUT seconds PLATFORMS native|wine... [ENVIRONMENT VAR=value...])
-# One test of the real program (see tests/e2e/harness.sh): runs SCRIPT, from the
+# One test of the real program (see tests/support/harness.sh): runs SCRIPT, from the
 # calling folder, with bash and ARGS, on each platform of PLATFORMS that this
 # build is. It is called GROUP.NAME.PLATFORM.
 function(bezier_e2e_test)

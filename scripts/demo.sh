@@ -41,8 +41,8 @@ for file in "${built[@]}"; do
 done
 # The end-to-end tests' harness: Xvfb, the program, input, screenshots, cleanup;
 # it finds the programs from E2E_BUILD.
-# shellcheck source=tests/e2e/harness.sh
-source "$root/tests/e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$root/tests/support/harness.sh"
 
 # The hand presses and releases at the demo's positions, in client
 # coordinates, and moves from each press to its release in two steps, as a

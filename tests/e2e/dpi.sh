@@ -6,9 +6,9 @@
 # as DPI-aware, so what a program without the manifest's declaration would get
 # on Windows (its window stretched as a bitmap) cannot be seen here; the
 # manifest itself is checked by tests/resources.
-#   E2E_BUILD=build/windows-i686 tests/e2e/dpi.sh DPI   (settings: harness.sh)
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+#   E2E_BUILD=build/windows-i686 tests/e2e/dpi.sh DPI   (settings: tests/support/harness.sh)
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 dpi=$1
 
 StartDisplay

@@ -2,9 +2,9 @@
 # The program drawn by hand: real presses, drags and releases in its window end
 # with a client area that is byte for byte what bezier-replay draws for the
 # presses and releases the window receives (the harness's ReceivedEvents).
-#   E2E_BUILD=build/native|build/windows-i686 tests/e2e/draw.sh   (settings: harness.sh)
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+#   E2E_BUILD=build/native|build/windows-i686 tests/e2e/draw.sh   (settings: tests/support/harness.sh)
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 # What the hand does, in client coordinates. The screen is larger than the
 # window, so x 1450 is off the window to its right.

@@ -6,9 +6,9 @@
 # and the cover goes. The very next screenshot must show the uncovered part as
 # the replay image shows it, while the clicks it shows drawn, counted from the
 # same picture, say how few of them the program had handled by then.
-#   E2E_BUILD=build/native tests/e2e/expose-behind-input.sh   (settings: harness.sh)
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+#   E2E_BUILD=build/native tests/e2e/expose-behind-input.sh   (settings: tests/support/harness.sh)
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 clicks=1000
 # The covered part, from the client area's corner, and where the clicks go:
 # 50 a row, 2 pixels apart (e2e-watch's rows), from (800, 700). The pairs of

@@ -2,8 +2,8 @@
 # The window as the desktop sees it: title, class, a client area of exactly
 # 1280 x 1024 and the outer top-left corner at the screen's (0, 0).
 #   E2E_BUILD=build/native|build/windows-i686 tests/e2e/geometry.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 OpenWindow
 Expect "the client area's size" "${FoundWidth}x${FoundHeight}" 1280x1024

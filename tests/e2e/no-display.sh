@@ -2,8 +2,8 @@
 # Without a display there is no window: the program reports the failed start-up
 # on standard error and ends with exit code 1, without waiting for anyone.
 #   E2E_BUILD=build/native tests/e2e/no-display.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 set +e
 env -u DISPLAY timeout 15 "$Program" >"$Work/program.out" 2>"$Work/program.err" </dev/null

@@ -7,8 +7,8 @@
 # (xdotool windowclose), with clicks still queued for it: the program ends with
 # 0 within a second or two, as its procedure does on WM_DESTROY.
 #   E2E_BUILD=build/native|build/windows-i686 tests/e2e/quit.sh escape|close|alt-f4|destroy
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 way=${1:?usage: quit.sh escape|close|alt-f4|destroy}
 
 OpenWindow

@@ -2,9 +2,9 @@
 # A window at rest costs the X server nothing: once a drawing is on the screen
 # the program sends no drawing at all for a second, watched from a second
 # client with the DAMAGE extension; then one click is drawn over at once.
-#   E2E_BUILD=build/native tests/e2e/rest.sh   (settings: harness.sh)
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+#   E2E_BUILD=build/native tests/e2e/rest.sh   (settings: tests/support/harness.sh)
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 cp "$(dirname "$0")/two-curves.events" "$Work/events"
 

@@ -6,8 +6,8 @@
 # Wine the client area's size, the restored picture and the close are checked,
 # and where the frame lands is printed.
 #   E2E_BUILD=build/native|build/windows-i686 tests/e2e/window-manager.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 IsHidden() {
   timeout 5 xprop -id "$WindowId" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN

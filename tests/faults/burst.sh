@@ -4,8 +4,8 @@
 # The clicks are pairs of a press and a release at spots that differ, so that a
 # lost or reordered event changes which presses make which curve.
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/burst.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 clicks=2000
 
 # Every click at a spot of its own (a 50 x 40 grid, visited in a scrambled but

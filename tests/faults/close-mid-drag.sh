@@ -3,8 +3,8 @@
 # close request before the release): the program ends cleanly with 0, and the
 # release that follows finds no program to disturb.
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/close-mid-drag.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 OpenWindow
 printf 'down 400 300\n' >"$Work/events"

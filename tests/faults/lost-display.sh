@@ -3,8 +3,8 @@
 # program says so on standard error and ends with a non-zero exit code within a
 # few seconds; it neither hangs, nor crashes, nor keeps trying.
 #   E2E_BUILD=build/native tests/faults/lost-display.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 OpenWindow
 printf 'down 100 100\nup 300 200\n' >"$Work/events"

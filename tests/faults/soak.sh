@@ -9,8 +9,8 @@
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/soak.sh [SECONDS [SEED]]
 #   default 30 s and seed 1; bench/soak.sh runs it for minutes. The figures are
 #   printed in one line at the end: "soak: ...".
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 seconds=${1:-30}
 seed=${2:-1}
 warmup=5         # seconds before memory and descriptors count

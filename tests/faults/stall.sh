@@ -6,8 +6,8 @@
 # still running afterwards, draws what is sent after the resume, and its
 # client area is the replay of everything sent.
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/stall.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 # Clicks at spots of their own along a row from (x, y), each pressed and
 # released a few pixels apart so it draws a short line.

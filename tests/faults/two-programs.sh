@@ -6,8 +6,8 @@
 # goes on drawing correctly and ends with 0 on Escape.
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/two-programs.sh
 #   The copy beside it is the native build's program, NativeProgram.
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 ScreenSize=2600x1100  # room for both windows side by side
 beside_x=1300  # where the native copy's window is moved to
 

@@ -4,7 +4,7 @@
 # as the build's own does; its bezier starts in a virtual display, shows what it
 # is drawn, carries the window class that its desktop entry names, and ends with
 # 0 on Escape.
-#   installed.sh PACKAGE_FOLDER ROOT EVENTS   (settings: tests/e2e/harness.sh)
+#   installed.sh PACKAGE_FOLDER ROOT EVENTS   (settings: tests/support/harness.sh)
 set -euo pipefail
 folder=$1 root=$2 events=$3
 # shellcheck source=tests/package/find-package.sh
@@ -12,8 +12,8 @@ folder=$1 root=$2 events=$3
 FindPackage "$folder" .deb
 UnpackPackage "$root"
 
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 Program=$root/usr/bin/bezier
 
 timeout 60 "$root/usr/bin/bezier-replay" -o "$Work/installed.png" "$events" ||

@@ -1,7 +1,7 @@
 # shellcheck shell=bash disable=SC2034 # what it sets is for the scripts that source it
 # Sourced by every script that runs something in a virtual display: the x11
 # tests (through tests/x11/lib.sh), the end-to-end and fault tests and
-# scripts/demo.sh (through tests/e2e/harness.sh), and bench/frame-loop.sh.
+# scripts/demo.sh (through tests/support/harness.sh), and bench/frame-loop.sh.
 # It gives the script an X server of its own, commands in the background with
 # bounded waits for their end, the program's window found and measured, the
 # window manager's close request, a Wine prefix of its own, and the end of all

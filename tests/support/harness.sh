@@ -33,7 +33,7 @@ set -euo pipefail
 
 TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)${1:+-$1}}
 # shellcheck source=tests/support/display.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 read -ra XvfbOptions <<<"${E2E_XVFB_ARGS:-}"
 
 ProgramPid=
