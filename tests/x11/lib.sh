@@ -6,7 +6,7 @@
 set -euo pipefail
 Probe=$1
 Here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-TEST_NAME=x11.$(basename "$0" .sh)${2:+.$2}
+TEST_NAME=${TEST_NAME:-x11.$(basename "$0" .sh)${2:+.$2}}
 # shellcheck source=tests/support/display.sh
 source "$Here/../support/display.sh"
 Observe=$Build/tests/x11/x11-observe
