@@ -7,7 +7,7 @@
 # tests/support/display.sh's; where the programs are, tests/support/build.sh's.
 # Sourced, not run.
 #
-# Everything it reads, usually set by CTest (bezier_e2e_test):
+# Everything it reads, usually set by CTest (bezier_test, cmake/BezierTests.cmake):
 #   E2E_BUILD          the build under test, build/native or build/windows-i686;
 #                      the program, bezier-replay and the helpers are found from
 #                      it, and so is the platform (bezier.exe: Wine)
