@@ -46,7 +46,7 @@ counting=yes
 perf stat -e raw_syscalls:sys_enter true >/dev/null 2>&1 || counting=''
 
 # The floor: pause 2 ms, ask the display whether anything waits, again.
-cat >"$WORK/rest-loop.c" <<'EOF'
+cat >"$Work/rest-loop.c" <<'EOF'
 #include <X11/Xlib.h>
 #include <time.h>
 int main(void) {
@@ -59,7 +59,7 @@ int main(void) {
   }
 }
 EOF
-cc -O2 -o "$WORK/rest-loop" "$WORK/rest-loop.c" -lX11
+cc -O2 -o "$Work/rest-loop" "$Work/rest-loop.c" -lX11
 
 StartDisplay
 # A Wine prefix of this run's own, so its wineserver is the program's alone.
@@ -85,24 +85,24 @@ Measure() {
   local label=$1 syscall=$2 kind=$3
   shift 3
   StartInBackground "$label" "$@"
-  local program=$BACKGROUND_PID window='' server=''
+  local program=$BackgroundPid window='' server=''
   if [ "$kind" != reference ]; then
     WaitForWindow "$WindowTitle" 120
-    window=$WINDOW_ID
+    window=$WindowId
   fi
   sleep "$warmup"
   [ "$kind" = wine ] && server=$(WineServerPid)
 
   local c0 x0 t0 c1 x1 t1 passes=''
-  c0=$(CpuNanoseconds "$program" $server); x0=$(CpuNanoseconds "$XVFB_PID"); t0=$(NowNanoseconds)
+  c0=$(CpuNanoseconds "$program" $server); x0=$(CpuNanoseconds "$XvfbPid"); t0=$(NowNanoseconds)
   if [ -n "$counting" ]; then
-    perf stat -x, -o "$WORK/$label.count" -t "$program" -e raw_syscalls:sys_enter \
+    perf stat -x, -o "$Work/$label.count" -t "$program" -e raw_syscalls:sys_enter \
       --filter "id == $syscall" -- sleep "$seconds" 2>/dev/null
-    passes=$(awk -F, '/raw_syscalls/ {print $1}' "$WORK/$label.count")
+    passes=$(awk -F, '/raw_syscalls/ {print $1}' "$Work/$label.count")
   else
     sleep "$seconds"
   fi
-  c1=$(CpuNanoseconds "$program" $server); x1=$(CpuNanoseconds "$XVFB_PID"); t1=$(NowNanoseconds)
+  c1=$(CpuNanoseconds "$program" $server); x1=$(CpuNanoseconds "$XvfbPid"); t1=$(NowNanoseconds)
   local rest own rate
   rest=$(awk -v c=$((c1 - c0 + x1 - x0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.4f", c / t}')
   own=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.4f", c / t}')
@@ -112,27 +112,27 @@ Measure() {
   if [ "$kind" != reference ]; then
     # Clicks along rows from (300, 300) and (300, 500): inside the client area of
     # both programs (Wine, without a window manager, puts it at (3, 22)).
-    timeout 60 "$Watch" latency "$window" "$clicks" 300 300 | sort -n >"$WORK/$label.latency"
-    median=$(awk '{v[NR] = $1} END {printf "%.0f", v[int((NR + 1) / 2)]}' "$WORK/$label.latency")
-    p99=$(awk '{v[NR] = $1} END {i = int(NR * 0.99 + 0.999); printf "%.0f", v[i]}' "$WORK/$label.latency")
+    timeout 60 "$Watch" latency "$window" "$clicks" 300 300 | sort -n >"$Work/$label.latency"
+    median=$(awk '{v[NR] = $1} END {printf "%.0f", v[int((NR + 1) / 2)]}' "$Work/$label.latency")
+    p99=$(awk '{v[NR] = $1} END {i = int(NR * 0.99 + 0.999); printf "%.0f", v[i]}' "$Work/$label.latency")
     sleep 1
-    c0=$(CpuNanoseconds "$program" $server); x0=$(CpuNanoseconds "$XVFB_PID")
+    c0=$(CpuNanoseconds "$program" $server); x0=$(CpuNanoseconds "$XvfbPid")
     local sent
     sent=$(timeout 60 "$Watch" clicks "$drawing" 300 500)
     sleep 0.5  # the last clicks are drawn
-    c1=$(CpuNanoseconds "$program" $server); x1=$(CpuNanoseconds "$XVFB_PID")
+    c1=$(CpuNanoseconds "$program" $server); x1=$(CpuNanoseconds "$XvfbPid")
     per_click=$(awk -v c=$((c1 - c0 + x1 - x0)) -v n="$sent" 'BEGIN {printf "%.1f", c / n / 1000}')
     timeout 10 xdotool mousemove 640 600 key Escape
     # Escape ends it; whatever has not ended after 10 s is killed.
     for _ in $(seq 100); do HasEnded "$label" && break; sleep 0.1; done
   fi
   EndInBackground "$label"
-  echo "$label $rest $rate $median $p99 $per_click $own" >>"$WORK/results"
+  echo "$label $rest $rate $median $p99 $per_click $own" >>"$Work/results"
 }
 
 Measure native 230 native "$Program"                   # x86-64 clock_nanosleep
 Measure wine 308 wine "$WineRun" "$exe"               # i386 pselect6
-Measure reference 230 reference "$WORK/rest-loop"
+Measure reference 230 reference "$Work/rest-loop"
 WINEPREFIX=$WINEPREFIX timeout 20 wineserver -w 2>/dev/null || true
 
 awk -v secs="$seconds" -v clicks="$clicks" -v drawing="$drawing" '
@@ -155,4 +155,4 @@ awk -v secs="$seconds" -v clicks="$clicks" -v drawing="$drawing" '
     printf "drawing, CPU per click native / Wine: %4.2f  (target at most 0.2) %s\n", r3, verdict(r3 <= 0.2)
     printf "input to screen, median native / Wine: %4.2f  (target at most 0.7) %s\n", r4, verdict(r4 <= 0.7)
     printf "input to screen, p99 native / Wine:    %4.2f  (target at most 0.7) %s\n", r5, verdict(r5 <= 0.7)
-  }' "$WORK/results"
+  }' "$Work/results"

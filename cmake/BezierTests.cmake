@@ -1,32 +1,40 @@
 # Helpers that register tests. Included from the top-level CMakeLists.txt, so
 # every test folder can use them, whatever the order of its add_subdirectory.
+# Every test is called AREA.NAME.PLATFORM: its folder's area, what it checks,
+# and where it runs.
 
-# The platform the tests run on: native, wine for the Windows build, web for
-# the WebAssembly build (Node and headless Chromium), or aarch64 for the 64-bit
-# ARM Linux build, whose programs run under qemu-aarch64 (the toolchain's
-# emulator, named in every command: never the kernel's binfmt_misc).
-# BEZIER_EMULATED is true for that one; BEZIER_TEST_SUFFIX ends the names of
-# its tests (core_test's, replay_test's, ...) so that a result says which build
-# it proved.
+# The platforms this build's tests run on: native (this machine), wine (the
+# Windows build), aarch64 (an aarch64 build run under its emulator), and for
+# the WebAssembly build node and the browser engines chromium, firefox and
+# webkit. The first is where the build's own programs run, and the suffix of
+# its GoogleTest cases. BEZIER_EMULATED is true for the aarch64 build, whose
+# programs run under qemu-aarch64 (the toolchain's emulator, named in every
+# command: never the kernel's binfmt_misc).
 set(BEZIER_EMULATED OFF)
-set(BEZIER_TEST_SUFFIX "")
 if(WIN32)
-  set(BEZIER_TEST_PLATFORM wine)
+  set(BEZIER_TEST_PLATFORMS wine)
 elseif(EMSCRIPTEN)
-  set(BEZIER_TEST_PLATFORM web)
-elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(BEZIER_TEST_PLATFORM aarch64)
+  set(BEZIER_TEST_PLATFORMS node chromium firefox webkit)
+elseif(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  set(BEZIER_TEST_PLATFORMS aarch64)
   set(BEZIER_EMULATED ON)
-  set(BEZIER_TEST_SUFFIX .aarch64)
 else()
-  set(BEZIER_TEST_PLATFORM native)
+  set(BEZIER_TEST_PLATFORMS native)
+endif()
+list(GET BEZIER_TEST_PLATFORMS 0 BEZIER_PROGRAM_PLATFORM)
+
+# The label of the build's platform: native, wine or web for the WebAssembly build.
+if(EMSCRIPTEN)
+  set(BEZIER_TEST_LABEL web)
+else()
+  set(BEZIER_TEST_LABEL ${BEZIER_PROGRAM_PLATFORM})
 endif()
 
 # Labels (ctest -L): every test carries its platform and its area. A folder's
 # LABELS apply to every test in it, those GoogleTest discovers included, and a
 # folder added later starts with its parent's; so the platform is set here, at
 # the top, and each test folder appends its area once.
-set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_PLATFORM})
+set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_LABEL})
 
 # The native programs the Windows build's tests use beside Wine: bezier-replay,
 # the reference for the images (tests/replay, tests/e2e); e2e-close-window and
@@ -72,7 +80,7 @@ if(WIN32 OR EMSCRIPTEN OR BEZIER_EMULATED)
   endif()
 endif()
 
-# bezier_e2e_environment(VAR): sets VAR to the settings tests/e2e/harness.sh
+# bezier_e2e_environment(VAR): sets VAR to the settings tests/support/harness.sh
 # takes for this build (its opening comment lists them): the build folder, from
 # which it finds every program, for the Windows build the native build whose
 # tools its tests use (also the web build's page tests and the aarch64
@@ -94,30 +102,60 @@ function(bezier_e2e_environment var)
   set(${var} "${environment}" PARENT_SCOPE)
 endfunction()
 
-# bezier_e2e_test(GROUP group NAME name SCRIPT script [ARGS argument...]
-#                 TIMEOUT seconds PLATFORMS native|wine|aarch64... [ENVIRONMENT VAR=value...])
-# One test of the real program (see tests/e2e/harness.sh): runs SCRIPT, from the
-# calling folder, with bash and ARGS, on each platform of PLATFORMS that this
-# build is. It is called GROUP.NAME.PLATFORM.
-function(bezier_e2e_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "GROUP;NAME;SCRIPT;TIMEOUT" "ARGS;PLATFORMS;ENVIRONMENT")
-  foreach(required GROUP NAME SCRIPT TIMEOUT PLATFORMS)
+# bezier_test(AREA area NAME name PLATFORMS platform... TIMEOUT seconds
+#             SCRIPT script | COMMAND program
+#             [ARGS argument...] [RUNNER program...] [ENVIRONMENT VAR=value...]
+#             [PROPERTIES property value...])
+# One test on each platform of PLATFORMS that this build runs, called
+# AREA.NAME.PLATFORM: SCRIPT, from the calling folder, run by RUNNER (bash
+# when none is given) with ARGS; or COMMAND (a program, or a target of this
+# build) with ARGS. Its environment holds the harness's settings
+# (bezier_e2e_environment), TEST_NAME, TEST_PLATFORM and ENVIRONMENT; in ARGS
+# and ENVIRONMENT, @TEST_NAME@ stands for the test's name. PROPERTIES go to
+# set_tests_properties as they are (fixtures, locks, SKIP_RETURN_CODE).
+function(bezier_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "AREA;NAME;SCRIPT;TIMEOUT"
+                        "PLATFORMS;COMMAND;ARGS;RUNNER;ENVIRONMENT;PROPERTIES")
+  foreach(required AREA NAME TIMEOUT PLATFORMS)
     if(NOT arg_${required})
-      message(FATAL_ERROR "bezier_e2e_test: ${required} missing")
+      message(FATAL_ERROR "bezier_test: ${required} missing")
     endif()
   endforeach()
   if(arg_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "bezier_e2e_test: unexpected ${arg_UNPARSED_ARGUMENTS}")
+    message(FATAL_ERROR "bezier_test: unexpected ${arg_UNPARSED_ARGUMENTS}")
   endif()
-  if(NOT BEZIER_TEST_PLATFORM IN_LIST arg_PLATFORMS)
-    return()
+  if(arg_SCRIPT AND arg_COMMAND OR NOT arg_SCRIPT AND NOT arg_COMMAND)
+    message(FATAL_ERROR "bezier_test ${arg_AREA}.${arg_NAME}: one of SCRIPT and COMMAND")
   endif()
-
-  set(test ${arg_GROUP}.${arg_NAME}.${BEZIER_TEST_PLATFORM})
-  add_test(NAME ${test} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT} ${arg_ARGS})
+  if(arg_SCRIPT)
+    if(NOT arg_RUNNER)
+      set(arg_RUNNER bash)
+    endif()
+    set(command ${arg_RUNNER} ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT})
+  else()
+    set(command ${arg_COMMAND})
+  endif()
   bezier_e2e_environment(environment)
-  list(APPEND environment TEST_NAME=${test} ${arg_ENVIRONMENT})
-  set_tests_properties(${test} PROPERTIES
-    TIMEOUT ${arg_TIMEOUT}
-    ENVIRONMENT "${environment}")
+  foreach(platform IN LISTS arg_PLATFORMS)
+    if(NOT platform IN_LIST BEZIER_TEST_PLATFORMS)
+      continue()
+    endif()
+    set(test ${arg_AREA}.${arg_NAME}.${platform})
+    string(REPLACE "@TEST_NAME@" "${test}" args "${arg_ARGS}")
+    string(REPLACE "@TEST_NAME@" "${test}" extra "${arg_ENVIRONMENT}")
+    add_test(NAME ${test} COMMAND ${command} ${args})
+    set_tests_properties(${test} PROPERTIES
+      TIMEOUT ${arg_TIMEOUT}
+      ENVIRONMENT "${environment};TEST_NAME=${test};TEST_PLATFORM=${platform};${extra}")
+    if(arg_PROPERTIES)
+      set_tests_properties(${test} PROPERTIES ${arg_PROPERTIES})
+    endif()
+  endforeach()
+endfunction()
+
+# bezier_gtests(TARGET AREA area [option...]): the GoogleTest cases of TARGET as
+# AREA.Suite.Case.PLATFORM, the build's own platform; the options go to
+# gtest_discover_tests as they are.
+function(bezier_gtests target area)
+  gtest_discover_tests(${target} TEST_PREFIX ${area}. TEST_SUFFIX .${BEZIER_PROGRAM_PLATFORM} ${ARGN})
 endfunction()

@@ -1,7 +1,7 @@
 # Installation and packages. `cmake --install` lays out the two programs and, on
 # Linux, the desktop entry, the icon and the manual pages; CPack turns that into
-# a Debian package on Linux and a zip on Windows (`cmake --build --preset native
-# --target package`, or scripts/package.sh). The data files are in packaging/.
+# a Debian package on Linux, and a zip and an NSIS installer on Windows (`cmake
+# --build --preset native --target package`, or scripts/package.sh). The data files are in packaging/.
 #
 # The version, BEZIER_VERSION, is the newest entry's of packaging/changelog
 # (cmake/Version.cmake).

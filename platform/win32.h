@@ -15,7 +15,9 @@
 //      says;
 //   3. record it in the fake (tests/fake/fake_platform.cpp), which answers as
 //      the duty says and can be told to fail;
-//   4. add it where the shell's tests expect the calls in order
+//   4. add its duty as a row of the contract's table (tests/contract/contract.cpp),
+//      which runs it against Win32 under Wine, the fake and each layer;
+//   5. add it where the shell's tests expect the calls in order
 //      (tests/shell/shell_test_support.cpp, or the test of that step).
 #pragma once
 
@@ -149,12 +151,14 @@ struct BITMAPINFO {
 
 // What only a layer uses: the messages it sends the window procedure, which
 // hands them on to DefWindowProcA untouched, the quit message GetMessageA
-// answers 0 for, and the one compression of the bitmaps it is handed.
+// answers 0 for, the one compression of the bitmaps it is handed, and what
+// MessageBoxA answers for its one button.
 #define WM_CREATE 0x0001
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_SHOWWINDOW 0x0018
 #define BI_RGB 0
+#define IDOK 1
 
 // Start-up.
 // A handle for this program's module (lpModuleName is null); never fails.

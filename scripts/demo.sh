@@ -41,23 +41,23 @@ for file in "${built[@]}"; do
 done
 # The end-to-end tests' harness: Xvfb, the program, input, screenshots, cleanup;
 # it finds the programs from E2E_BUILD.
-# shellcheck source=tests/e2e/harness.sh
-source "$root/tests/e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$root/tests/support/harness.sh"
 
-# Press and release positions, in client coordinates.
-grep -Ev '^[[:space:]]*(#|$)' "$root/tools/demo.events" >"$WORK/events"
-# The hand moves from each press to its release in two steps, as a drag does.
-awk '$1 == "down" { x = $2; y = $3 }
+# The hand presses and releases at the demo's positions, in client
+# coordinates, and moves from each press to its release in two steps, as a
+# drag does.
+awk '/^[[:space:]]*(#|$)/ { next }
+     $1 == "down" { x = $2; y = $3 }
      $1 == "up" && x != "" { printf "move %d %d\n", (x + $2) / 2, (y + $3) / 2 }
-     { print }' "$WORK/events" >"$WORK/input"
+     { print }' "$root/tools/demo.events" >"$Work/input"
 
 OpenWindow
-Drive "$WORK/input"
 # Waits until the program has drawn every drag: the screen then shows exactly
-# what bezier-replay draws for the same presses and releases.
-ExpectClientShows "$WORK/events" 60
+# what bezier-replay draws for the presses and releases it received.
+DrawAndExpect "$Work/input" 60
 mkdir -p "$(dirname "$out")"
-convert -size "${ClientWidth}x${ClientHeight}" -depth 8 "rgb:$WORK/got.rgb" -strip -define png:exclude-chunk=date,time "$out"
+convert -size "${ClientWidth}x${ClientHeight}" -depth 8 "rgb:$Work/got.rgb" -strip -define png:exclude-chunk=date,time "$out"
 
 EscapeEndsWithZero
 echo "$out"

@@ -14,7 +14,9 @@ constexpr DWORD FrameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD WindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;  // no maximise, no resize
 
 // The records the start-up fills and the frame loop uses; static for the life
-// of the process, shared so the entry point can read the quit message's code.
+// of the process. The message record is shared so that the entry point can read
+// the quit message's code; the others so that the shell's tests and x11-probe
+// can check them (the probe also puts its own procedure in the class).
 extern WNDCLASSA WindowClass;
 extern HWND MainWindow;
 extern HDC WindowDC;

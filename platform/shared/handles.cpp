@@ -1,12 +1,18 @@
-// The one window's handle and its device context. A layer names the handle
-// when it creates the window and forgets it when the window goes; every call
-// that takes a handle checks it here, so a dead or foreign handle does nothing,
-// as on Win32.
+// The handles the layers hand out: the program's module, the one window and
+// its device context. A layer names the window's handle when it makes the
+// window and forgets it when the window goes; every call that takes a handle
+// checks it here, so a dead or foreign handle does nothing, as on Win32.
 #include "platform/shared/layer.h"
 
+static char ModuleToken;
 static HWND LiveHandle;  // null when there is no window
 static bool DCTaken;
 static char DCToken;  // the device context stands for the window's drawing target
+
+// Only the running program's own module is asked for, by a null name.
+HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
+  return lpModuleName ? nullptr : reinterpret_cast<HMODULE>(&ModuleToken);
+}
 
 void StartLiveWindow(HWND handle) {
   LiveHandle = handle;

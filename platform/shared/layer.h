@@ -1,12 +1,14 @@
 // What every platform layer of ours does the same way, written once: the one
-// window class (window_class.cpp), the one window's handle and its device
-// context (handles.cpp), the message queue of one pending message and the quit
-// message (queue.cpp), and the check of the one presentation call the program
-// makes (surface_call.cpp). Each layer provides the routines at the end,
-// through which this code reaches its system.
+// window class (window_class.cpp), the handles of the module, the one window
+// and its device context (handles.cpp), the window's rules (window.cpp), the
+// message queue of one pending message and the quit message (queue.cpp), and
+// StretchDIBits with the presentation policy (presentation.cpp). Each layer
+// provides the routines at the end, through which this code reaches its system.
 #pragma once
 
 #include "platform/win32.h"
+
+struct SurfaceArea;  // render/surface.h
 
 // window_class.cpp: RegisterClassA, LoadIconA, LoadCursorA, and these.
 bool IsRegisteredClass(LPCSTR name);  // the class the program registered
@@ -17,19 +19,36 @@ LRESULT CallClassProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 // The same for a sent message, as Win32 does; 0 if the window is gone.
 LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// handles.cpp: the program has one window and takes its device context once.
+// handles.cpp: GetModuleHandleA, GetDC, ReleaseDC; the program has one window
+// and takes its device context once.
 void StartLiveWindow(HWND handle);  // created: the handle is live, no DC is taken
 void EndLiveWindow();               // destroyed: the handle and its DC are dead
 bool IsLiveWindow(HWND hWnd);
 HWND LiveWindowHandle();  // null when there is no window
 bool IsLiveDC(HDC hdc);
 
-// surface_call.cpp: whether StretchDIBits was asked, on the live window's
-// device context, for the whole Surface, 1:1, with the program's own header.
-bool IsWholeSurfaceCall(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
-                        int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
-                        const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop);
+// window.cpp: AdjustWindowRect, CreateWindowExA, ShowWindow, DestroyWindow,
+// DefWindowProcA.
 
+// presentation.cpp: StretchDIBits, and this. The system asks to have an area
+// of the client area drawn again (it was covered, or its pixels were lost);
+// the next presentation sends it, whatever was written.
+void AskToRedraw(int x, int y, int width, int height);
+
+// Each layer: makes its system's window for the one the program creates,
+// client area width x height with its outer corner asked for at (x, y);
+// the handle that stands for it, or null when the system cannot.
+HWND OpenSystemWindow(const char* title, int x, int y, int width, int height);
+// Each layer: puts the window on the screen, once it is made.
+void ShowSystemWindow();
+// Each layer: takes the live window off its system, just before it is dead.
+void CloseSystemWindow();
+// Each layer: makes ready for a presentation (on the first one, whatever its
+// system needs for it); false when nothing can be shown.
+bool ReadyToPresent();
+// Each layer: shows that area of the Surface in the window, and has finished
+// reading it on return.
+void PresentArea(const SurfaceArea& area);
 // Each layer: takes its system's waiting input, without waiting, until one
 // piece becomes a message for the live window; false when none is left.
 bool TranslateNextEvent(MSG* message);

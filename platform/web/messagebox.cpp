@@ -19,5 +19,5 @@ int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR, UINT) {
   const char* text = lpText ? lpText : "";
   emscripten_log(EM_LOG_ERROR, "%s", text);
   ShowPageLine(text);
-  return 1;  // IDOK: the box had only its OK button
+  return IDOK;  // the box had only its OK button
 }

@@ -1,11 +1,8 @@
-// StretchDIBits for the one call the program makes: the whole Surface, 1:1,
-// onto the canvas. The program presents the whole surface on every pass, as it
-// must on Windows, but converting and copying 5 MB into the canvas every 2 ms
-// would be nearly all the cost of a page at rest. So, as the X11 layer does,
-// this reads the core's record of what was written since the last presentation
-// and copies just that rectangle, its words turned into the canvas's RGBA
-// bytes; the whole surface the first time. A pass with nothing written does no
-// canvas work at all, and the canvas still always shows the whole surface.
+// The presentation's canvas half: the area platform/shared/presentation.cpp
+// chooses (the whole surface the first time, then what was written) goes onto
+// the canvas, its words turned into the canvas's RGBA bytes. A pass with
+// nothing to send does no canvas work at all. Reading the Surface's words is
+// why this file includes render/surface.h.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -15,7 +12,6 @@
 
 // The rectangle being copied, as RGBA bytes row after row, at its own width.
 static uint8_t CanvasBytes[SurfacePixelCount * 4];
-static bool PresentedOnce;
 
 // Module.bezierLayer counts the passes and the canvas writes, for the tests and
 // the frame-loop measurement; a test that sets its `areas` to a list gets every
@@ -51,18 +47,12 @@ static void ConvertArea(const SurfaceArea& area) {
   }
 }
 
-int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,
-                         int ySrc, int SrcWidth, int SrcHeight, const void* lpBits,
-                         const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
-  if (!IsWholeSurfaceCall(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
-                          lpBits, lpbmi, iUsage, rop))
-    return 0;
+bool ReadyToPresent() {
   CountPass();
-  SurfaceArea area = TakeWrittenArea();
-  if (!PresentedOnce) area = {0, 0, SurfaceWidth, SurfaceHeight};
-  PresentedOnce = true;
-  if (area.Left >= area.Right || area.Top >= area.Bottom) return SurfaceHeight;
+  return true;
+}
+
+void PresentArea(const SurfaceArea& area) {
   ConvertArea(area);
   PutCanvasArea(CanvasBytes, area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
-  return SurfaceHeight;
 }

@@ -1,4 +1,4 @@
-// The process: its module handle, pausing, and its end. A pause hands the
+// The process: pausing, and its end. A pause hands the
 // thread back to the browser (ASYNCIFY unwinds the program's stack and winds it
 // up again when the timer fires), so the frame loop runs unchanged while the
 // page stays responsive. At the end the picture stays and the page says so.
@@ -7,13 +7,6 @@
 #include <cstdlib>
 
 #include "platform/web/layer.h"
-
-static char ModuleToken;
-
-// Only the running program's own module is asked for, by a null name.
-HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
-  return lpModuleName ? nullptr : reinterpret_cast<HMODULE>(&ModuleToken);
-}
 
 void WINAPI Sleep(DWORD dwMilliseconds) { emscripten_sleep(dwMilliseconds); }
 

@@ -1,6 +1,7 @@
 // What the files of the X11 layer offer one another: the display connection,
-// the one window and its procedure. Each file keeps its own state static; this
-// header only names the few routines through which the others reach it.
+// the one window, and the search of the X queue for what the presentation
+// answers. Each file keeps its own state static; this header only names the
+// few routines through which the others reach it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -25,7 +26,7 @@ bool InsideClientArea(int x, int y);
 // here on, and the procedure gets WM_DESTROY, once.
 void ForgetDestroyedWindow();
 
-// present.cpp: the server asks for part of the window to be drawn again
-// (Expose); the next presentation sends it, and takes every Expose queued
-// before it sends anything (and puts a DestroyNotify at the queue's head).
-void RedrawArea(int x, int y, int width, int height);
+// messages.cpp: every Expose already queued for the window becomes a request
+// to redraw (AskToRedraw), wherever it stands; a DestroyNotify found on the
+// way goes back to the queue's head. The presentation calls it first.
+void TakeQueuedRedrawRequests();

@@ -10,7 +10,6 @@
 
 #include "platform/x11/layer.h"
 
-constexpr int IdOk = 1;        // Win32's result for the OK button
 constexpr int BoxMargin = 24;  // pixels around the text and below the button
 constexpr int BoxMinimumWidth = 200;
 constexpr int ButtonWidth = 75;  // Win32's dialog buttons, in pixels at 96 dpi
@@ -36,54 +35,71 @@ static bool IsDismissKey(XKeyEvent& key) {
   return symbol == XK_Return || symbol == XK_KP_Enter || symbol == XK_space || symbol == XK_Escape;
 }
 
-static void ShowBox(Display* display, const char* title, const char* text) {
+// Where everything of the box goes, measured with the server's default font.
+struct BoxLayout {
+  int width, height;  // the box
+  int x, y;           // the box's corner, centred on the screen
+  int buttonWidth, buttonHeight, buttonX, buttonY;
+  int labelX, labelY;  // the button's label, in the button
+  int textLength, labelLength;
+  int ascent;
+};
+
+static BoxLayout MeasureBox(Display* display, GC gc, const char* text) {
   int screen = DefaultScreen(display);
-  unsigned long black = BlackPixel(display, screen);
-  unsigned long white = WhitePixel(display, screen);
-  GC gc = DefaultGC(display, screen);
-  int length = static_cast<int>(strlen(text));
-  int labelLength = static_cast<int>(strlen(ButtonLabel));
-  int textWidth = length * 8;
-  int labelWidth = labelLength * 8;
-  int ascent = 13;
+  BoxLayout box;
+  box.textLength = static_cast<int>(strlen(text));
+  box.labelLength = static_cast<int>(strlen(ButtonLabel));
+  int textWidth = box.textLength * 8;
+  int labelWidth = box.labelLength * 8;
+  box.ascent = 13;
   int descent = 3;
   XFontStruct* font = XQueryFont(display, XGContextFromGC(gc));
   if (font) {
-    textWidth = XTextWidth(font, text, length);
-    labelWidth = XTextWidth(font, ButtonLabel, labelLength);
-    ascent = font->ascent;
+    textWidth = XTextWidth(font, text, box.textLength);
+    labelWidth = XTextWidth(font, ButtonLabel, box.labelLength);
+    box.ascent = font->ascent;
     descent = font->descent;
     XFreeFontInfo(nullptr, font, 1);  // one structure, with its metrics
   }
-  int buttonWidth = ButtonWidth;
-  if (buttonWidth < labelWidth + 2 * ButtonPadding) buttonWidth = labelWidth + 2 * ButtonPadding;
-  int buttonHeight = ascent + descent + 2 * ButtonPadding;
-  if (buttonHeight < ButtonMinimumHeight) buttonHeight = ButtonMinimumHeight;
-  int width = textWidth + 2 * BoxMargin;
-  if (width < buttonWidth + 2 * BoxMargin) width = buttonWidth + 2 * BoxMargin;
-  if (width < BoxMinimumWidth) width = BoxMinimumWidth;
-  int buttonY = 2 * BoxMargin + ascent + descent;
-  int height = buttonY + buttonHeight + BoxMargin;
-  int labelX = (buttonWidth - labelWidth) / 2;
-  int labelY = (buttonHeight - ascent - descent) / 2 + ascent;
-  int x = (DisplayWidth(display, screen) - width) / 2;
-  int y = (DisplayHeight(display, screen) - height) / 2;
+  box.buttonWidth = ButtonWidth;
+  if (box.buttonWidth < labelWidth + 2 * ButtonPadding)
+    box.buttonWidth = labelWidth + 2 * ButtonPadding;
+  box.buttonHeight = box.ascent + descent + 2 * ButtonPadding;
+  if (box.buttonHeight < ButtonMinimumHeight) box.buttonHeight = ButtonMinimumHeight;
+  box.width = textWidth + 2 * BoxMargin;
+  if (box.width < box.buttonWidth + 2 * BoxMargin) box.width = box.buttonWidth + 2 * BoxMargin;
+  if (box.width < BoxMinimumWidth) box.width = BoxMinimumWidth;
+  box.buttonX = (box.width - box.buttonWidth) / 2;
+  box.buttonY = 2 * BoxMargin + box.ascent + descent;
+  box.height = box.buttonY + box.buttonHeight + BoxMargin;
+  box.labelX = (box.buttonWidth - labelWidth) / 2;
+  box.labelY = (box.buttonHeight - box.ascent - descent) / 2 + box.ascent;
+  box.x = (DisplayWidth(display, screen) - box.width) / 2;
+  box.y = (DisplayHeight(display, screen) - box.height) / 2;
+  return box;
+}
 
+// The box and its button, mapped, fixed in size, closable by the window manager.
+static BoxWindows CreateBox(Display* display, const BoxLayout& box, const char* title) {
+  int screen = DefaultScreen(display);
+  unsigned long black = BlackPixel(display, screen);
+  unsigned long white = WhitePixel(display, screen);
   BoxWindows windows;
-  windows.box =
-      XCreateSimpleWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
-                          static_cast<unsigned>(height), 1, black, white);
+  windows.box = XCreateSimpleWindow(display, RootWindow(display, screen), box.x, box.y,
+                                    static_cast<unsigned>(box.width),
+                                    static_cast<unsigned>(box.height), 1, black, white);
   XSelectInput(display, windows.box, ExposureMask | KeyPressMask);
   // A child window with a black border; the server keeps its white face.
-  windows.button = XCreateSimpleWindow(display, windows.box, (width - buttonWidth) / 2, buttonY,
-                                       static_cast<unsigned>(buttonWidth),
-                                       static_cast<unsigned>(buttonHeight), 1, black, white);
+  windows.button = XCreateSimpleWindow(display, windows.box, box.buttonX, box.buttonY,
+                                       static_cast<unsigned>(box.buttonWidth),
+                                       static_cast<unsigned>(box.buttonHeight), 1, black, white);
   XSelectInput(display, windows.button, ExposureMask | ButtonPressMask | ButtonReleaseMask);
   XStoreName(display, windows.box, title);
   XSizeHints size = {};
   size.flags = PMinSize | PMaxSize;
-  size.min_width = size.max_width = width;
-  size.min_height = size.max_height = height;
+  size.min_width = size.max_width = box.width;
+  size.min_height = size.max_height = box.height;
   XSetWMNormalHints(display, windows.box, &size);
   XWMHints wmHints = {};
   wmHints.flags = InputHint;
@@ -93,7 +109,13 @@ static void ShowBox(Display* display, const char* title, const char* text) {
   XSetWMProtocols(display, windows.box, &deleteWindow, 1);
   XMapSubwindows(display, windows.box);
   XMapRaised(display, windows.box);
+  return windows;
+}
 
+// Draws the box as the server exposes it and waits until it is dismissed.
+static void RunBox(Display* display, GC gc, const BoxLayout& box, BoxWindows windows,
+                   const char* text) {
+  unsigned long black = BlackPixel(display, DefaultScreen(display));
   bool focused = false;
   bool buttonHeld = false;  // pressed on the button, not yet released
   for (bool dismissed = false; !dismissed;) {
@@ -113,9 +135,11 @@ static void ShowBox(Display* display, const char* title, const char* text) {
         }
         XSetForeground(display, gc, black);
         if (event.xexpose.window == windows.box) {
-          XDrawString(display, windows.box, gc, BoxMargin, BoxMargin + ascent, text, length);
+          XDrawString(display, windows.box, gc, BoxMargin, BoxMargin + box.ascent, text,
+                      box.textLength);
         } else {
-          XDrawString(display, windows.button, gc, labelX, labelY, ButtonLabel, labelLength);
+          XDrawString(display, windows.button, gc, box.labelX, box.labelY, ButtonLabel,
+                      box.labelLength);
         }
         break;
       case KeyPress:
@@ -130,16 +154,23 @@ static void ShowBox(Display* display, const char* title, const char* text) {
         // it happens.
         if (event.xbutton.button != Button1) break;
         dismissed = buttonHeld && event.xbutton.x >= 0 && event.xbutton.y >= 0 &&
-                    event.xbutton.x < buttonWidth && event.xbutton.y < buttonHeight;
+                    event.xbutton.x < box.buttonWidth && event.xbutton.y < box.buttonHeight;
         buttonHeld = false;
         break;
       case ClientMessage:
-        dismissed = static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow;
+        dismissed = static_cast<Atom>(event.xclient.data.l[0]) == DeleteWindowAtom();
         break;
       default:
         break;
     }
   }
+}
+
+static void ShowBox(Display* display, const char* title, const char* text) {
+  GC gc = DefaultGC(display, DefaultScreen(display));
+  const BoxLayout box = MeasureBox(display, gc, text);
+  BoxWindows windows = CreateBox(display, box, title);
+  RunBox(display, gc, box, windows, text);
   XDestroyWindow(display, windows.box);  // and the button with it
   XFlush(display);
 }
@@ -151,5 +182,5 @@ int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT) {
   fflush(stderr);
   Display* display = CurrentDisplay();
   if (display) ShowBox(display, lpCaption ? lpCaption : "Error", text);  // Win32's title for none
-  return IdOk;
+  return IDOK;
 }

@@ -1,6 +1,6 @@
 // X events become Win32 messages one at a time, as the shared message queue
 // (platform/shared/queue.cpp) asks for them. The X server's queue is the buffer
-// for a burst of input.
+// for a burst of input; this is the one file that reads or searches it.
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -74,7 +74,7 @@ static bool TranslateClientMessage(const XClientMessageEvent& client, MSG* messa
 static bool TranslateEvent(XEvent& event, MSG* message) {
   Window window = LiveWindow();
   if (window == 0 || event.xany.window != window) return false;
-  message->hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
+  message->hwnd = LiveWindowHandle();
   switch (event.type) {
     case ButtonPress:
     case ButtonRelease:
@@ -84,13 +84,43 @@ static bool TranslateEvent(XEvent& event, MSG* message) {
     case ClientMessage:
       return TranslateClientMessage(event.xclient, message);
     case Expose:
-      RedrawArea(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
+      AskToRedraw(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
       return false;
     case DestroyNotify:
       ForgetDestroyedWindow();
       return false;
     default:
       return false;
+  }
+}
+
+static Bool IsExposeOrDestroy(Display*, XEvent* event, XPointer window) {
+  return event->xany.window == *reinterpret_cast<Window*>(window) &&
+         (event->type == Expose || event->type == DestroyNotify);
+}
+
+// Every Expose already queued for the window, wherever it stands in the queue:
+// the message queue reads events only as the program asks for messages, one
+// message a pass, so an Expose behind a burst of input would otherwise wait a
+// pass for every event before it, and the screen would show what covered the
+// window all that time. A DestroyNotify found on the way goes back to the head
+// of the queue, so the next look for a message ends the window before any
+// input queued for it, as Win32 drops a destroyed window's messages. With
+// nothing read and waiting, there is nothing to search, and nothing is read
+// here: the next look for a message reads what has come, and an Expose at the
+// head of the queue is handled there at once, so a window at rest costs no
+// more than before.
+void TakeQueuedRedrawRequests() {
+  Display* display = CurrentDisplay();
+  if (!display || XEventsQueued(display, QueuedAlready) == 0) return;
+  Window window = LiveWindow();
+  XEvent event;
+  while (XCheckIfEvent(display, &event, IsExposeOrDestroy, reinterpret_cast<XPointer>(&window))) {
+    if (event.type == DestroyNotify) {
+      XPutBackEvent(display, &event);
+      return;
+    }
+    AskToRedraw(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
   }
 }
 

@@ -1,7 +1,7 @@
-// The window class and the one window: creation with the window manager hints
-// of a fixed, unmaximisable window at the screen's corner, showing, the device
-// context, destruction and the default processing of messages. As on Win32, the
-// window procedure is called from inside creation, showing and destruction.
+// The one window as an X window: made with the window manager hints of a
+// fixed, unmaximisable window at the screen's corner, mapped, destroyed, and
+// forgotten when another client destroys it. The rules every layer keeps for
+// the window are in platform/shared/window.cpp.
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/Xutil.h>
@@ -16,7 +16,6 @@
 static GC MainGC;
 static int ClientWidth;
 static int ClientHeight;
-static bool Shown;
 
 constexpr int MapWaitMilliseconds = 5000;
 
@@ -32,10 +31,6 @@ GC WindowGC() { return MainGC; }
 bool InsideClientArea(int x, int y) {
   return x >= 0 && y >= 0 && x < ClientWidth && y < ClientHeight;
 }
-
-// The window manager draws its frame outside the window we create, so the
-// client area is the whole window and there is nothing to add.
-BOOL WINAPI AdjustWindowRect(RECT* lpRect, DWORD, BOOL) { return lpRect != nullptr; }
 
 // Asks the window manager for the outer corner at (x, y), a size that cannot
 // change, and a frame without a maximise button or sizing handles.
@@ -101,11 +96,7 @@ static void NameWindow(Display* display, Window window, const char* title) {
   XSetWMProtocols(display, window, &deleteWindow, 1);
 }
 
-HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD, int X, int Y,
-                            int nWidth, int nHeight, HWND, HMENU, HINSTANCE, LPVOID) {
-  if (!IsRegisteredClass(lpClassName)) return nullptr;
-  if (LiveWindow() != 0) return nullptr;  // the program has one window
-  if (nWidth <= 0 || nHeight <= 0 || nWidth > 32767 || nHeight > 32767) return nullptr;
+HWND OpenSystemWindow(const char* title, int X, int Y, int nWidth, int nHeight) {
   Display* display = OpenDisplay();
   if (!display) return nullptr;
   // The connection stays open on a display we cannot draw on, so that the
@@ -133,16 +124,11 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
                     DefaultVisual(display, screen), valueMask, &attributes);
   if (attributes.cursor != None) XFreeCursor(display, attributes.cursor);  // the window keeps it
   AskForFixedPlace(display, window, X, Y);
-  NameWindow(display, window, lpWindowName ? lpWindowName : "");
+  NameWindow(display, window, title);
   XGCValues values = {};
   values.graphics_exposures = False;
   MainGC = XCreateGC(display, window, GCGraphicsExposures, &values);
-  Shown = false;
-  HWND handle = HandleOf(window);
-  StartLiveWindow(handle);
-  // Our subset has no CREATESTRUCT; the program's procedure does not read it.
-  CallClassProcedure(handle, WM_CREATE, 0, 0);
-  return handle;
+  return HandleOf(window);
 }
 
 static int MillisecondsSince(const timespec& start) {
@@ -166,34 +152,17 @@ static void WaitUntilMapped(Display* display, Window window) {
   }
 }
 
-// The program only ever shows its window, so every command shows it.
-BOOL WINAPI ShowWindow(HWND hWnd, int) {
-  if (!IsLiveWindow(hWnd)) return FALSE;
-  if (Shown) return TRUE;  // the result is whether it was visible before
+void ShowSystemWindow() {
   Display* display = CurrentDisplay();
   XMapWindow(display, LiveWindow());
   WaitUntilMapped(display, LiveWindow());
-  Shown = true;
-  SendToWindow(hWnd, WM_SHOWWINDOW, TRUE, 0);
-  return FALSE;
 }
 
-// The window is gone from here on, so that WM_DESTROY cannot destroy it twice
-// and nothing draws to it or releases its device context again.
-static void ForgetWindow() {
-  EndLiveWindow();
-  XFreeGC(CurrentDisplay(), MainGC);
-}
-
-BOOL WINAPI DestroyWindow(HWND hWnd) {
-  if (!IsLiveWindow(hWnd)) return FALSE;
+void CloseSystemWindow() {
   Display* display = CurrentDisplay();
-  Window window = LiveWindow();
-  ForgetWindow();
-  XDestroyWindow(display, window);
+  XFreeGC(display, MainGC);
+  XDestroyWindow(display, LiveWindow());
   XFlush(display);
-  CallClassProcedure(hWnd, WM_DESTROY, 0, 0);
-  return TRUE;
 }
 
 // Win32 sends WM_DESTROY to every window that is destroyed, and the program's
@@ -203,11 +172,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
 void ForgetDestroyedWindow() {
   HWND handle = LiveWindowHandle();
   if (!handle) return;  // our own DestroyWindow: it has sent WM_DESTROY
-  ForgetWindow();
+  XFreeGC(CurrentDisplay(), MainGC);
+  EndLiveWindow();
   CallClassProcedure(handle, WM_DESTROY, 0, 0);
-}
-
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM) {
-  if (Msg == WM_CLOSE) DestroyWindow(hWnd);
-  return 0;
 }

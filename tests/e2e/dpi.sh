@@ -6,9 +6,9 @@
 # as DPI-aware, so what a program without the manifest's declaration would get
 # on Windows (its window stretched as a bitmap) cannot be seen here; the
 # manifest itself is checked by tests/resources.
-#   E2E_BUILD=build/windows-i686 tests/e2e/dpi.sh DPI   (settings: harness.sh)
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+#   E2E_BUILD=build/windows-i686 tests/e2e/dpi.sh DPI   (settings: tests/support/harness.sh)
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 dpi=$1
 
 StartDisplay
@@ -24,8 +24,8 @@ FindWindow
 info=$(RunWine "$WindowInfo" "$WindowClass" "$WindowTitle" | tr -d '\r')
 got_dpi=$(sed -n 's/^dpi //p' <<<"$info")
 [ "$got_dpi" = "$dpi" ] || Fail "the window is at $got_dpi dots per inch, expected $dpi"
-Expect "the client area at $dpi dpi" "${CLIENT_W}x${CLIENT_H}" 1280x1024
-geometry=$(WindowGeometry "$WINDOW_ID") || Fail "xwininfo tells no geometry of window $WINDOW_ID"
+Expect "the client area at $dpi dpi" "${FoundWidth}x${FoundHeight}" 1280x1024
+geometry=$(WindowGeometry "$WindowId") || Fail "xwininfo tells no geometry of window $WindowId"
 read -r _ _ w h <<<"$geometry"
 Expect "the X window at $dpi dpi" "${w}x${h}" 1280x1024
 

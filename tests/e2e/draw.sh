@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The program drawn by hand: real presses, drags and releases in its window end
 # with a client area that is byte for byte what bezier-replay draws for the
-# presses and releases the window receives.
-#   E2E_BUILD=build/native|build/windows-i686 tests/e2e/draw.sh   (settings: harness.sh)
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+# presses and releases the window receives (the harness's ReceivedEvents).
+#   E2E_BUILD=build/native|build/windows-i686 tests/e2e/draw.sh   (settings: tests/support/harness.sh)
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 # What the hand does, in client coordinates. The screen is larger than the
 # window, so x 1450 is off the window to its right.
-cat >"$WORK/input" <<'EOF'
+cat >"$Work/input" <<'EOF'
 # two drags: the first curve
 down 200 300
 move 230 210
@@ -40,32 +40,12 @@ move 640 1023
 up 1279 1023
 EOF
 
-# What the program receives: the same presses and releases, without the release
-# off the window.
-cat >"$WORK/events" <<'EOF'
-down 200 300
-up 260 120
-down 600 100
-up 700 400
-down 900 200
-up 900 200
-down 300 900
-up 500 1000
-down 1100 600
-down 100 700
-up 50 1000
-down 0 0
-up 1279 0
-down 0 1023
-up 1279 1023
-EOF
-: >"$WORK/nothing"
+: >"$Work/nothing"
 
 OpenWindow
 # The first pass shows the surface as it starts: all black.
-ExpectClientShows "$WORK/nothing" 30
-Drive "$WORK/input"
-ExpectClientShows "$WORK/events" 30
+ExpectClientShows "$Work/nothing" 30
+DrawAndExpect "$Work/input"
 
 EscapeEndsWithZero
 Note "client area matches the replay; Escape ended the program with 0"

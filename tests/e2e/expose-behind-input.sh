@@ -6,34 +6,34 @@
 # and the cover goes. The very next screenshot must show the uncovered part as
 # the replay image shows it, while the clicks it shows drawn, counted from the
 # same picture, say how few of them the program had handled by then.
-#   E2E_BUILD=build/native tests/e2e/expose-behind-input.sh   (settings: harness.sh)
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+#   E2E_BUILD=build/native tests/e2e/expose-behind-input.sh   (settings: tests/support/harness.sh)
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 clicks=1000
 # The covered part, from the client area's corner, and where the clicks go:
 # 50 a row, 2 pixels apart (e2e-watch's rows), from (800, 700). The pairs of
 # clicks make curves between neighbours only, so nothing lands in the covered part.
 cover_w=600 cover_h=500 click_x=800 click_y=700
 
-printf 'down 100 100\nup 300 450\ndown 450 50\nup 550 400\n' >"$WORK/picture"
+printf 'down 100 100\nup 300 450\ndown 450 50\nup 550 400\n' >"$Work/picture"
 awk -v n="$clicks" -v x0="$click_x" -v y0="$click_y" 'BEGIN {
   for (i = 0; i < n; i++) {
     x = x0 + 2 * (i % 50); y = y0 + 2 * int(i / 50)
     printf "down %d %d\nup %d %d\n", x, y, x, y
   }
-}' >"$WORK/clicks"
-cat "$WORK/picture" "$WORK/clicks" >"$WORK/everything"
+}' >"$Work/clicks"
+cat "$Work/picture" "$Work/clicks" >"$Work/everything"
 
 OpenWindow
-DrawAndExpect "$WORK/picture"
-DrawReference "$WORK/picture" "$WORK/picture.rgb"
-timeout 20 "$Watch" cover "$CLIENT_X" "$CLIENT_Y" "$cover_w" "$cover_h" 0 \
+DrawAndExpect "$Work/picture"
+DrawReference "$Work/picture" "$Work/picture.rgb"
+timeout 20 "$Watch" cover "$ClientX" "$ClientY" "$cover_w" "$cover_h" 0 \
   "$clicks" "$(ScreenX "$click_x")" "$(ScreenY "$click_y")" || Fail "could not cover the window"
-ShotClient "$WORK/uncovered.rgb"
+ShotClient "$Work/uncovered.rgb"
 
 # Every byte that differs from the picture's replay: inside the covered part
 # there must be none; outside, the click spots that differ are the clicks drawn.
-read -r wrong drawn < <(cmp -l "$WORK/uncovered.rgb" "$WORK/picture.rgb" | awk \
+read -r wrong drawn < <(cmp -l "$Work/uncovered.rgb" "$Work/picture.rgb" | awk \
   -v w="$ClientWidth" -v cw="$cover_w" -v ch="$cover_h" -v x0="$click_x" -v y0="$click_y" -v n="$clicks" '
   { p = int(($1 - 1) / 3); if (p in seen) next; seen[p] = 1
     x = p % w; y = int(p / w)
@@ -47,5 +47,5 @@ read -r wrong drawn < <(cmp -l "$WORK/uncovered.rgb" "$WORK/picture.rgb" | awk \
   Fail "all $clicks clicks were drawn before the screenshot, so it cannot tell whether the redraw waited for them"
 Note "the uncovered part was drawn again with $((clicks - drawn)) of $clicks clicks still queued"
 
-ExpectClientShows "$WORK/everything" 60
+ExpectClientShows "$Work/everything" 60
 EscapeEndsWithZero

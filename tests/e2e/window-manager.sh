@@ -6,26 +6,26 @@
 # Wine the client area's size, the restored picture and the close are checked,
 # and where the frame lands is printed.
 #   E2E_BUILD=build/native|build/windows-i686 tests/e2e/window-manager.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 IsHidden() {
-  timeout 5 xprop -id "$WINDOW_ID" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN
+  timeout 5 xprop -id "$WindowId" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_HIDDEN
 }
 IsShown() {
-  ! IsHidden && timeout 5 xwininfo -id "$WINDOW_ID" 2>/dev/null | grep -q 'Map State: IsViewable'
+  ! IsHidden && timeout 5 xwininfo -id "$WindowId" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
 events=$(dirname "$0")/two-curves.events
 
 OpenWindow --window-manager
-Expect "the client area's size" "${CLIENT_W}x${CLIENT_H}" 1280x1024
-frame=$(FrameOf "$WINDOW_ID")
-[ "$frame" != "$WINDOW_ID" ] || Fail "the window manager put no frame around the window"
+Expect "the client area's size" "${FoundWidth}x${FoundHeight}" 1280x1024
+frame=$(FrameOf "$WindowId")
+[ "$frame" != "$WindowId" ] || Fail "the window manager put no frame around the window"
 read -r frame_x frame_y frame_w frame_h <<<"$(WindowGeometry "$frame")"
 if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   Expect "the frame's outer corner" "$frame_x,$frame_y" 0,0
-  actions=$(timeout 10 xprop -id "$WINDOW_ID" _NET_WM_ALLOWED_ACTIONS)
+  actions=$(timeout 10 xprop -id "$WindowId" _NET_WM_ALLOWED_ACTIONS)
   for action in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do
     ! grep -qw "$action" <<<"$actions" || Fail "$action is offered: $actions"
   done
@@ -33,11 +33,11 @@ if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
     grep -qw "$action" <<<"$actions" || Fail "$action is not offered: $actions"
   done
 fi
-Note "frame at $frame_x,$frame_y, ${frame_w}x$frame_h; client area at $CLIENT_X,$CLIENT_Y"
+Note "frame at $frame_x,$frame_y, ${frame_w}x$frame_h; client area at $ClientX,$ClientY"
 
 DrawAndExpect "$events"
 
-timeout 10 xdotool windowminimize "$WINDOW_ID"
+timeout 10 xdotool windowminimize "$WindowId"
 WaitUntil 10 "the window to be minimised" IsHidden
 sleep 0.5
 timeout 10 wmctrl -a "$WindowTitle"

@@ -29,6 +29,7 @@ struct State {
   std::string className;
   WNDPROC windowProc = nullptr;
   bool windowExists = false;
+  bool windowShown = false;
   int idlePollsBeforeQuit = 0;
   int idlePolls = 0;
   LRESULT defaultAnswer = 0;
@@ -181,6 +182,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
       The().className != lpClassName)
     return nullptr;
   The().windowExists = true;
+  The().windowShown = false;
   fake::SendToWindow(fake::Window, WM_CREATE, 0, 0);
   return fake::Window;
 }
@@ -194,13 +196,15 @@ HDC WINAPI GetDC(HWND hWnd) {
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
   Record("ShowWindow", {hWnd, nCmdShow});
   if (hWnd != fake::Window || !The().windowExists) return FALSE;
+  if (The().windowShown) return TRUE;  // it was visible before, and nothing is sent
+  The().windowShown = true;
   fake::SendToWindow(hWnd, WM_SHOWWINDOW, TRUE, 0);
   return FALSE;  // it was hidden before
 }
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   Record("MessageBoxA", {hWnd, lpText, lpCaption, uType});
-  return 1;  // IDOK: the user dismissed it
+  return IDOK;  // the user dismissed it
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc,

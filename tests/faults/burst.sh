@@ -4,8 +4,8 @@
 # The clicks are pairs of a press and a release at spots that differ, so that a
 # lost or reordered event changes which presses make which curve.
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/burst.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 clicks=2000
 
 # Every click at a spot of its own (a 50 x 40 grid, visited in a scrambled but
@@ -19,21 +19,21 @@ awk -v n="$clicks" 'BEGIN {
     x = 10 + (j % 50) * 25; y = 10 + int(j / 50) * 25
     printf "down %d %d\nup %d %d\n", x, y, x + i % 9, y + i % 7
   }
-}' >"$WORK/events"
+}' >"$Work/events"
 # The last click must change the picture, or an early match could pass the test.
-head -n -2 "$WORK/events" >"$WORK/all-but-last"
-DrawReference "$WORK/all-but-last" "$WORK/all-but-last.rgb"
-DrawReference "$WORK/events" "$WORK/all.rgb"
-if cmp -s "$WORK/all-but-last.rgb" "$WORK/all.rgb"; then
+head -n -2 "$Work/events" >"$Work/all-but-last"
+DrawReference "$Work/all-but-last" "$Work/all-but-last.rgb"
+DrawReference "$Work/events" "$Work/all.rgb"
+if cmp -s "$Work/all-but-last.rgb" "$Work/all.rgb"; then
   Fail "the last click of the burst changes nothing on the surface"
 fi
 
 OpenWindow
-: >"$WORK/nothing"
-ExpectClientShows "$WORK/nothing" 30
-DriveBurst "$WORK/events"
+: >"$Work/nothing"
+ExpectClientShows "$Work/nothing" 30
+DriveBurst "$Work/events"
 # Each event costs one pass of the loop: a presentation and the 2 ms pause.
-ExpectClientShows "$WORK/events" 180
+ExpectClientShows "$Work/events" 180
 
 EscapeEndsWithZero
 Note "$clicks clicks queued at once, all drawn in order"

@@ -3,20 +3,20 @@
 # program says so on standard error and ends with a non-zero exit code within a
 # few seconds; it neither hangs, nor crashes, nor keeps trying.
 #   E2E_BUILD=build/native tests/faults/lost-display.sh
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 OpenWindow
-printf 'down 100 100\nup 300 200\n' >"$WORK/events"
-DrawAndExpect "$WORK/events"
+printf 'down 100 100\nup 300 200\n' >"$Work/events"
+DrawAndExpect "$Work/events"
 
 StopDisplay
 WaitProgramExit 5
-[ "$PROGRAM_RC" -ne 0 ] || Fail "the program ended with exit code 0 after losing its display"
+[ "$ProgramRc" -ne 0 ] || Fail "the program ended with exit code 0 after losing its display"
 # 128 and above is how the shell reports a death by signal: a crash or an abort.
-[ "$PROGRAM_RC" -lt 128 ] || Fail "the program died of signal $((PROGRAM_RC - 128)) after losing its display"
-grep -Eqi 'display|X server' "$WORK/program.err" ||
+[ "$ProgramRc" -lt 128 ] || Fail "the program died of signal $((ProgramRc - 128)) after losing its display"
+grep -Eqi 'display|X server' "$Work/program.err" ||
   Fail "no message about the lost display on standard error; it said: $(ProgramStderr)"
-[ "$(wc -l <"$WORK/program.err")" -le 3 ] ||
+[ "$(wc -l <"$Work/program.err")" -le 3 ] ||
   Fail "more than three lines on standard error after losing the display: $(ProgramStderr)"
-Note "lost display: exit code $PROGRAM_RC, '$(head -n1 "$WORK/program.err")'"
+Note "lost display: exit code $ProgramRc, '$(head -n1 "$Work/program.err")'"

@@ -12,8 +12,8 @@
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/soak.sh [SECONDS [SEED]]
 #   default 30 s and seed 1; bench/soak.sh runs it for minutes. The figures are
 #   printed in one line at the end: "soak: ...".
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 seconds=${1:-30}
 seed=${2:-1}
 warmup=5         # seconds before memory and descriptors count
@@ -23,13 +23,13 @@ slack_kib=256    # what resident memory may move by after the warm-up: page-size
 # memory grows by design there; LeakSanitizer looks for leaks at the end instead.
 [ -z "${E2E_SANITIZED:-}" ] || slack_kib=
 
-# Actions, one a line, in client coordinates; the events the window receives
-# go to a second file for the replay. A drag ends off the window to the right
-# (x 1450, on the screen but not the window): its release never arrives.
+# Actions, one a line, in client coordinates. A drag ends off the window to
+# the right (x 1450, on the screen but not the window): its release never
+# arrives.
 # Every action's input pauses 10 ms after it, so the mix is about 50 actions
 # a second.
 MakeActions() {
-  awk -v seed="$1" -v n="$2" -v events="$WORK/events" 'BEGIN {
+  awk -v seed="$1" -v n="$2" 'BEGIN {
     srand(seed)
     for (i = 0; i < n; i++) {
       kind = int(rand() * 10)
@@ -37,13 +37,10 @@ MakeActions() {
       u = int(rand() * 1280); v = int(rand() * 1024)
       if (kind < 4) {        # a drag inside the window
         printf "down %d %d\nmove %d %d\nup %d %d\n", x, y, int((x + u) / 2), int((y + v) / 2), u, v
-        printf "down %d %d\nup %d %d\n", x, y, u, v >events
       } else if (kind < 7) { # a click
         printf "down %d %d\nup %d %d\n", x, y, x, y
-        printf "down %d %d\nup %d %d\n", x, y, x, y >events
       } else if (kind < 8) { # a drag that ends off the window
         printf "down %d %d\nmove 1450 %d\nup 1450 %d\n", x, y, v, v
-        printf "down %d %d\n", x, y >events
       } else if (kind < 9) {
         print "key Up"
       } else {
@@ -51,13 +48,13 @@ MakeActions() {
         print "key " keys[1 + int(rand() * 8)]
       }
     }
-  }' >"$WORK/actions"
+  }' >"$Work/actions"
 }
 
 # SendActions FIRST COUNT: actions FIRST .. FIRST+COUNT-1, as one xdotool command.
 SendActions() {
-  sed -n "$1,$(($1 + $2 - 1))p" "$WORK/actions" >"$WORK/batch"
-  DriveBurst "$WORK/batch" 0.01
+  sed -n "$1,$(($1 + $2 - 1))p" "$Work/actions" >"$Work/batch"
+  DriveBurst "$Work/batch" 0.01
 }
 
 # The memory, descriptors and shared segments of a process; under Wine the
@@ -73,12 +70,12 @@ Sample() {
 }
 
 OpenWindow
-: >"$WORK/nothing"
-ExpectClientShows "$WORK/nothing" 30
+: >"$Work/nothing"
+ExpectClientShows "$Work/nothing" 30
 # Under Wine keys reach only the window it has activated: focus it once (no
 # window manager takes the focus away again).
 if [ "$Platform" = wine ]; then
-  timeout 10 xdotool windowfocus "$WINDOW_ID"
+  timeout 10 xdotool windowfocus "$WindowId"
   WaitUntil 10 "the X focus to reach the window" HasFocus
 fi
 server=''
@@ -86,12 +83,12 @@ server=''
 
 # Enough actions for the time; what is not sent is simply not used.
 MakeActions "$seed" $((seconds * 60 + batch))
-: >"$WORK/samples"
+: >"$Work/samples"
 (
   trap - EXIT
   start=$SECONDS
   while :; do
-    echo "$((SECONDS - start)) $(Sample "$PROGRAM_PID" "$server" | cut -d' ' -f2-)" >>"$WORK/samples"
+    echo "$((SECONDS - start)) $(Sample "$ProgramPid" "$server" | cut -d' ' -f2-)" >>"$Work/samples"
     sleep 1
   done
 ) &
@@ -109,14 +106,14 @@ wait "$sampler" 2>/dev/null || true
 elapsed=$((SECONDS - started))
 
 # The events of the actions sent, in order, for the replay.
-head -n "$sent" "$WORK/actions" | awk '
-  $1 == "down" || ($1 == "up" && $2 != 1450) { print $1, $2, $3 }' >"$WORK/received"
-events=$(wc -l <"$WORK/received")
-ExpectClientShows "$WORK/received" 120
+head -n "$sent" "$Work/actions" >"$Work/sent"
+ReceivedEvents "$Work/sent" "$Work/received"
+events=$(wc -l <"$Work/received")
+ExpectClientShows "$Work/received" 120
 
 # Flat after the warm-up: no more descriptors than at its end, and resident
 # memory within page-sized noise of its highest point then.
-[ ${#Emulator[@]} -eq 0 ] || : >"$WORK/samples"  # the emulator's figures, not the program's
+[ ${#Emulator[@]} -eq 0 ] || : >"$Work/samples"  # the emulator's figures, not the program's
 [ ${#Emulator[@]} -gt 0 ] || awk -v warmup="$warmup" -v slack="$slack_kib" '
   NF < 5 { next }
   $1 < warmup { next }
@@ -125,16 +122,16 @@ ExpectClientShows "$WORK/received" 120
     if ($3 > fd0) grew = grew sprintf(" %d descriptors at %d s (from %d);", $3, $1, fd0)
     if (slack != "" && srv0 && $5 > srv0 + slack) grew = grew sprintf(" wineserver %d KiB at %d s (from %d);", $5, $1, srv0) }
   END { if (!base) { print "no samples after the warm-up"; exit 1 }
-        if (grew != "") { print "grew:" grew; exit 1 } }' "$WORK/samples" >"$WORK/flat" ||
-  Fail "$(head -c 2000 "$WORK/flat")"
+        if (grew != "") { print "grew:" grew; exit 1 } }' "$Work/samples" >"$Work/flat" ||
+  Fail "$(head -c 2000 "$Work/flat")"
 
-pid=$PROGRAM_PID
+pid=$ProgramPid
 EscapeEndsWithZero 30
 left=$(SegmentsOf "$pid")
 [ "$left" -eq 0 ] || Fail "$left shared segments of the program are left"
 
-first=$(awk -v w="$warmup" 'NF >= 5 && $1 >= w { print; exit }' "$WORK/samples")
-last=$(tail -n 1 "$WORK/samples")
+first=$(awk -v w="$warmup" 'NF >= 5 && $1 >= w { print; exit }' "$Work/samples")
+last=$(tail -n 1 "$Work/samples")
 read -r t0 rss0 fd0 _ srv0 <<<"$first"
 read -r t1 rss1 fd1 _ srv1 <<<"$last"
 summary="soak: $Platform, $elapsed s, $sent actions, $events events; resident $rss0 KiB at $t0 s, $rss1 KiB at $t1 s; descriptors $fd0, then $fd1"

@@ -6,8 +6,8 @@
 # goes on drawing correctly and ends with 0 on Escape.
 #   E2E_BUILD=build/native|build/windows-i686 tests/faults/two-programs.sh
 #   The copy beside it is the native build's program, NativeProgram.
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 ScreenSize=2600x1100  # room for both windows side by side
 beside_x=1300  # where the native copy's window is moved to
 
@@ -22,26 +22,26 @@ AtBesidePlace() {
 # ExpectClientShows work on.
 UseWindow() {
   case $1 in
-    beside) CLIENT_X=$beside_x CLIENT_Y=0 ;;
-    tested) CLIENT_X=$tested_x CLIENT_Y=$tested_y ;;
+    beside) ClientX=$beside_x ClientY=0 ;;
+    tested) ClientX=$tested_x ClientY=$tested_y ;;
   esac
 }
 
-cat >"$WORK/beside" <<'EOF'
+cat >"$Work/beside" <<'EOF'
 down 100 100
 up 900 200
 down 300 900
 up 1200 1000
 EOF
-cat >"$WORK/tested" <<'EOF'
+cat >"$Work/tested" <<'EOF'
 down 1200 100
 up 200 300
 down 1000 900
 up 100 1000
 EOF
 awk 'BEGIN { for (i = 0; i < 400; i++) printf "down %d %d\nup %d %d\n", 20 + (i % 40) * 30, 500 + int(i / 40) * 20, 25 + (i % 40) * 30, 510 + int(i / 40) * 20 }' \
-  >"$WORK/burst"
-cat >"$WORK/tested-after" <<'EOF'
+  >"$Work/burst"
+cat >"$Work/tested-after" <<'EOF'
 down 640 50
 up 640 1000
 down 50 512
@@ -52,27 +52,27 @@ StartDisplay
 # The native copy first, moved to the right: without a window manager the
 # window goes where it is put.
 StartInBackground beside "$NativeProgram"
-beside_pid=$BACKGROUND_PID
+beside_pid=$BackgroundPid
 WaitUntil 20 "the native copy's window" HasOneWindow
 beside_window=$(ProgramWindows)
 timeout 10 xdotool windowmove "$beside_window" "$beside_x" 0
 WaitUntil 10 "the native copy's window to move" AtBesidePlace
 
-OTHER_WINDOWS=$beside_window
+OtherWindows=$beside_window
 StartProgram
 FindWindow
-tested_x=$CLIENT_X tested_y=$CLIENT_Y
+tested_x=$ClientX tested_y=$ClientY
 
 UseWindow beside
-Drive "$WORK/beside"
+Drive "$Work/beside"
 UseWindow tested
-Drive "$WORK/tested"
-ExpectClientShows "$WORK/tested" 30
+Drive "$Work/tested"
+ExpectClientShows "$Work/tested" 30
 UseWindow beside
-ExpectClientShows "$WORK/beside" 30
+ExpectClientShows "$Work/beside" 30
 
 # Killed while clicks still wait for it.
-DriveBurst "$WORK/burst" &
+DriveBurst "$Work/burst" &
 sender=$!
 sleep 0.3
 EndInBackground beside
@@ -80,9 +80,9 @@ wait "$sender" || true
 WaitUntil 10 "the killed copy's shared segment to go" NoSegmentOfBeside
 
 UseWindow tested
-Drive "$WORK/tested-after"
-cat "$WORK/tested" "$WORK/tested-after" >"$WORK/tested-all"
-ExpectClientShows "$WORK/tested-all" 30
+Drive "$Work/tested-after"
+cat "$Work/tested" "$Work/tested-after" >"$Work/tested-all"
+ExpectClientShows "$Work/tested-all" 30
 
 EscapeEndsWithZero
 Note "both drew their own pictures; after the native copy was killed the other drew on and ended with 0"

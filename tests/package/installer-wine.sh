@@ -15,7 +15,7 @@
 # virtual display: a Wine session whose first process had no display cannot
 # open windows later.
 #   installer-wine.sh FOLDER NEWER_FOLDER VERSION NEWER_VERSION EVENTS
-#   (settings: tests/e2e/harness.sh)
+#   (settings: tests/support/harness.sh)
 set -euo pipefail
 folder=$1 newer_folder=$2 version=$3 newer_version=$4 events=$5
 installer=$folder/bezier-$version-setup.exe
@@ -29,8 +29,8 @@ done
 
 # No menu entries for the user's own Linux desktop from Wine's menu builder.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# shellcheck source=tests/e2e/harness.sh
-source "$(dirname "$0")/../e2e/harness.sh"
+# shellcheck source=tests/support/harness.sh
+source "$(dirname "$0")/../support/harness.sh"
 
 StartDisplay
 PrepareWinePrefix

@@ -42,9 +42,10 @@ TEST_F(StartupTest, FillsTheSurfaceHeader) {
 }
 
 // A step whose failure the program lives with: start-up goes on with what the
-// step left, and no box is shown. Each edit says where that shows in the calls.
+// step left, and no box is shown. Each edit says where that shows in the calls:
+// which argument of the one call of that name.
 struct Edit {
-  size_t call;
+  const char* call;
   size_t arg;
   fake::Arg value;
 };
@@ -55,11 +56,25 @@ struct ToleratedFailure {
 };
 
 const ToleratedFailure ToleratedFailures[] = {
-    {"GetModuleHandleA", {{4, 4, nullptr}}},             // the class gets no instance
-    {"LoadIconA", {{4, 5, nullptr}}},                    // nor an icon
-    {"LoadCursorA", {{4, 6, nullptr}}},                  // nor a cursor
-    {"AdjustWindowRect", {{5, 6, 1280}, {5, 7, 1024}}},  // the client size is used as is
+    {"GetModuleHandleA", {{"RegisterClassA", 4, nullptr}}},  // the class gets no instance
+    {"LoadIconA", {{"RegisterClassA", 5, nullptr}}},         // nor an icon
+    {"LoadCursorA", {{"RegisterClassA", 6, nullptr}}},       // nor a cursor
+    // the client size is used as is
+    {"AdjustWindowRect", {{"CreateWindowExA", 6, 1280}, {"CreateWindowExA", 7, 1024}}},
 };
+
+// The one call of that name among CALLS; a test fails when there is none or more.
+fake::Call& OnlyCall(std::vector<fake::Call>& calls, const char* name) {
+  fake::Call* found = nullptr;
+  for (fake::Call& call : calls) {
+    if (call.name != name) continue;
+    EXPECT_EQ(found, nullptr) << "more than one " << name;
+    found = &call;
+  }
+  if (!found) ADD_FAILURE() << "no " << name << " among the expected calls";
+  static fake::Call none;
+  return found ? *found : none;
+}
 
 TEST_F(StartupTest, GoesOnWhenAStepItCanDoWithoutFails) {
   for (const ToleratedFailure& failure : ToleratedFailures) {
@@ -68,7 +83,11 @@ TEST_F(StartupTest, GoesOnWhenAStepItCanDoWithoutFails) {
     fake::Fail(failure.step);
     EXPECT_TRUE(Startup());
     std::vector<fake::Call> expected = StartupCalls();
-    for (const Edit& edit : failure.edits) expected[edit.call].args[edit.arg] = edit.value;
+    for (const Edit& edit : failure.edits) {
+      fake::Call& call = OnlyCall(expected, edit.call);
+      ASSERT_LT(edit.arg, call.args.size()) << edit.call;
+      call.args[edit.arg] = edit.value;
+    }
     EXPECT_CALLS(expected);
   }
 }

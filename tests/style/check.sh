@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The layout of the tree: every C and C++ file git tracks as .clang-format lays
-# it out, and every shell script clean under shellcheck at warning level.
+# it out, every shell script clean under shellcheck at warning level, and every
+# include and every #if on the system where include-map.txt allows it.
 #   tests/style/check.sh clang-format|shellcheck TOOL
+#   tests/style/check.sh includes [MAP]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-what=$1 tool=$2
+what=$1 tool=${2:-}
 cd "$root"
 # The files git tracks; in a copy of the tree without git, every file below it.
 Files() {
@@ -13,7 +15,7 @@ Files() {
   else
     local patterns=() pattern
     for pattern in "$@"; do patterns+=(-o -name "$pattern"); done
-    find . -path ./build -prune -o -type f \( -false "${patterns[@]}" \) -print
+    find . -path ./build -prune -o -type f \( -false "${patterns[@]}" \) -print | sed 's|^\./||' | sort
   fi
 }
 case $what in
@@ -23,6 +25,11 @@ case $what in
   shellcheck)
     mapfile -t files < <(Files '*.sh' .ci/run)
     "$tool" -x -P SCRIPTDIR -S warning "${files[@]}" ;;
-  *) echo "usage: check.sh clang-format|shellcheck TOOL" >&2; exit 2 ;;
+  includes)
+    mapfile -t files < <(Files '*.cpp' '*.h' '*.c')
+    folders=$(Files '*' | sed -n 's|^\([^/]*\)/.*|\1/|p' | sort -u | tr '\n' ' ')
+    awk -v Folders="$folders" -f tests/style/includes.awk "${tool:-tests/style/include-map.txt}" \
+      ARCHITECTURE.md "${files[@]}" ;;
+  *) echo "usage: check.sh clang-format|shellcheck TOOL, or check.sh includes [MAP]" >&2; exit 2 ;;
 esac
 echo "${#files[@]} files laid out as they should be"

@@ -1,7 +1,7 @@
 # shellcheck shell=bash disable=SC2034 # what it sets is for the scripts that source it
 # Sourced by every script that runs something in a virtual display: the x11
 # tests (through tests/x11/lib.sh), the end-to-end and fault tests and
-# scripts/demo.sh (through tests/e2e/harness.sh), and bench/frame-loop.sh.
+# scripts/demo.sh (through tests/support/harness.sh), and bench/frame-loop.sh.
 # It gives the script an X server of its own, commands in the background with
 # bounded waits for their end, the program's window found and measured, the
 # window manager's close request, a Wine prefix of its own, and the end of all
@@ -16,7 +16,7 @@
 # and the caller may set, before calling:
 #   ScreenDepth        bits per pixel of the next StartDisplay's screen (24)
 #   XvfbOptions        more options for every StartDisplay (an array)
-#   XVFB_AS            a command the X server runs under, e.g. as another user
+#   XvfbAs             a command the X server runs under, e.g. as another user
 #
 # Every wait here is bounded: WaitUntil gives up after the seconds it is given,
 # and each tool it polls runs under timeout.
@@ -28,7 +28,7 @@ SupportDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$SupportDir/../../cmake/wine-prefix.sh"
 
 TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/bezier-$TEST_NAME.XXXXXX")
+Work=$(mktemp -d "${TMPDIR:-/tmp}/bezier-$TEST_NAME.XXXXXX")
 
 # The program's window as every script finds it: the class and title the shell
 # gives it (shell/window.h), and its client area, the size of the surface.
@@ -40,16 +40,16 @@ ClientHeight=1024
 ScreenSize=1600x1200
 ScreenDepth=24
 XvfbOptions=()
-XVFB_AS=()
+XvfbAs=()
 
-XVFB_PID=
-XVFB_NUMBER=
-WINDOW_ID=
-OWN_WINEPREFIX=
-BACKGROUND_PID=
-EXIT_CODE=
-LAST_STARTED=
-declare -A WATCHERS=()  # name of a background command: its watching subshell
+XvfbPid=
+XvfbNumber=
+WindowId=
+OwnWinePrefix=
+BackgroundPid=
+ExitCode=
+LastStarted=
+declare -A Watchers=()  # name of a background command: its watching subshell
 
 Fail() {
   echo "FAIL [$TEST_NAME]: $*" >&2
@@ -75,68 +75,68 @@ WaitUntil() {
 }
 
 # StartInBackground NAME COMMAND...: runs COMMAND in the background with empty
-# standard input, its output in $WORK/NAME.out and NAME.err. BACKGROUND_PID is
-# COMMAND's own process (no wrapper's); its exit code lands in $WORK/NAME.rc
+# standard input, its output in $Work/NAME.out and NAME.err. BackgroundPid is
+# COMMAND's own process (no wrapper's); its exit code lands in $Work/NAME.rc
 # when it ends. Whatever still runs on the way out is killed.
 StartInBackground() {
   local name=$1
   shift
-  rm -f "$WORK/$name.pid" "$WORK/$name.rc"
+  rm -f "$Work/$name.pid" "$Work/$name.rc"
   (
     set +e
     trap - EXIT HUP INT TERM ERR
-    "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null &
-    echo $! >"$WORK/$name.pid"
+    "$@" >"$Work/$name.out" 2>"$Work/$name.err" </dev/null &
+    echo $! >"$Work/$name.pid"
     wait $!
-    echo $? >"$WORK/$name.rc"
+    echo $? >"$Work/$name.rc"
   ) 2>/dev/null &  # no job notice when it is killed
-  WATCHERS[$name]=$!
-  LAST_STARTED=$name
-  WaitUntil 10 "$name to start" test -s "$WORK/$name.pid"
-  BACKGROUND_PID=$(cat "$WORK/$name.pid")
+  Watchers[$name]=$!
+  LastStarted=$name
+  WaitUntil 10 "$name to start" test -s "$Work/$name.pid"
+  BackgroundPid=$(cat "$Work/$name.pid")
 }
 
 # HasEnded NAME: the background command NAME has ended.
 HasEnded() {
-  [ -s "$WORK/$1.rc" ]
+  [ -s "$Work/$1.rc" ]
 }
 
 # WaitForEnd NAME SECONDS: waits for the background command NAME to end; sets
-# EXIT_CODE.
+# ExitCode.
 WaitForEnd() {
   WaitUntil "$2" "$1 to end" HasEnded "$1"
-  EXIT_CODE=$(cat "$WORK/$1.rc")
-  wait "${WATCHERS[$1]}" 2>/dev/null || true
+  ExitCode=$(cat "$Work/$1.rc")
+  wait "${Watchers[$1]}" 2>/dev/null || true
 }
 
 # EndInBackground NAME: kills the background command NAME if it still runs,
 # and waits until it has gone.
 EndInBackground() {
-  if ! HasEnded "$1" && [ -s "$WORK/$1.pid" ]; then
-    kill -KILL "$(cat "$WORK/$1.pid")" 2>/dev/null || true
+  if ! HasEnded "$1" && [ -s "$Work/$1.pid" ]; then
+    kill -KILL "$(cat "$Work/$1.pid")" 2>/dev/null || true
   fi
-  wait "${WATCHERS[$1]}" 2>/dev/null || true
+  wait "${Watchers[$1]}" 2>/dev/null || true
 }
 
 # StartDisplay [XVFB OPTION...]: an X server of this script's own (Xvfb) on a
 # display number it picks itself (-displayfd), with one ScreenSize screen of
 # ScreenDepth bits, the XvfbOptions and the OPTIONs; exports DISPLAY once the
-# server answers, and sets XVFB_PID and XVFB_NUMBER. One at a time.
+# server answers, and sets XvfbPid and XvfbNumber. One at a time.
 StartDisplay() {
-  [ -z "$XVFB_PID" ] || Fail "StartDisplay: the display $DISPLAY still runs"
-  rm -f "$WORK/display.number"
-  "${XVFB_AS[@]}" Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${ScreenSize}x$ScreenDepth" \
-    "${XvfbOptions[@]}" "$@" 3>"$WORK/display.number" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
+  [ -z "$XvfbPid" ] || Fail "StartDisplay: the display $DISPLAY still runs"
+  rm -f "$Work/display.number"
+  "${XvfbAs[@]}" Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${ScreenSize}x$ScreenDepth" \
+    "${XvfbOptions[@]}" "$@" 3>"$Work/display.number" >"$Work/xvfb.log" 2>&1 &
+  XvfbPid=$!
   WaitUntil 20 "Xvfb to report its display number" DisplayNumberKnown
-  XVFB_NUMBER=$(head -n1 "$WORK/display.number")
-  export DISPLAY=":$XVFB_NUMBER"
+  XvfbNumber=$(head -n1 "$Work/display.number")
+  export DISPLAY=":$XvfbNumber"
   WaitUntil 10 "Xvfb on $DISPLAY to answer" DisplayAnswers
 }
 
 DisplayNumberKnown() {
-  [ -s "$WORK/display.number" ] && return 0
-  kill -0 "$XVFB_PID" 2>/dev/null || Fail "Xvfb ended as it started: $(cat "$WORK/xvfb.log")"
+  [ -s "$Work/display.number" ] && return 0
+  kill -0 "$XvfbPid" 2>/dev/null || Fail "Xvfb ended as it started: $(cat "$Work/xvfb.log")"
   return 1
 }
 
@@ -148,10 +148,10 @@ DisplayAnswers() {
 # StopDisplay: ends the X server at once, as a crash would (the lost-display
 # fault), and removes the lock and socket a killed server leaves behind.
 StopDisplay() {
-  kill -KILL "$XVFB_PID" 2>/dev/null || true
-  wait "$XVFB_PID" 2>/dev/null || true
-  rm -f "/tmp/.X$XVFB_NUMBER-lock" "/tmp/.X11-unix/X$XVFB_NUMBER"
-  XVFB_PID=
+  kill -KILL "$XvfbPid" 2>/dev/null || true
+  wait "$XvfbPid" 2>/dev/null || true
+  rm -f "/tmp/.X$XvfbNumber-lock" "/tmp/.X11-unix/X$XvfbNumber"
+  XvfbPid=
 }
 
 # StartWindowManager: openbox on the display, with its own defaults whatever
@@ -159,10 +159,10 @@ StopDisplay() {
 # run), since a window mapped before then may stay unmanaged.
 StartWindowManager() {
   command -v openbox >/dev/null || Fail "openbox is not installed (scripts/install-deps.sh)"
-  mkdir -p "$WORK/openbox"
-  XDG_CONFIG_HOME="$WORK/openbox" StartInBackground openbox \
-    openbox --sm-disable --startup "touch $WORK/openbox/ready"
-  WaitUntil 20 "openbox to manage the screen" test -e "$WORK/openbox/ready"
+  mkdir -p "$Work/openbox"
+  XDG_CONFIG_HOME="$Work/openbox" StartInBackground openbox \
+    openbox --sm-disable --startup "touch $Work/openbox/ready"
+  WaitUntil 20 "openbox to manage the screen" test -e "$Work/openbox/ready"
 }
 
 # WindowsNamed TITLE [SEARCH OPTION...]: the ids of the windows of exactly that
@@ -176,7 +176,7 @@ WindowsNamed() {
 }
 
 # WaitForWindow [TITLE] [SECONDS]: waits until a window of exactly TITLE (the
-# program's by default) is mapped, 60 s at most; sets WINDOW_ID. Fails at once
+# program's by default) is mapped, 60 s at most; sets WindowId. Fails at once
 # when the command started last in the background has ended.
 WaitForWindow() {
   local title=${1:-$WindowTitle}
@@ -185,17 +185,17 @@ WaitForWindow() {
 
 # Windows of another copy of the program, running beside it, that WaitForWindow
 # passes over.
-OTHER_WINDOWS=
+OtherWindows=
 WindowShown() {
-  if [ -n "$LAST_STARTED" ] && HasEnded "$LAST_STARTED"; then
-    Fail "$LAST_STARTED ended early with exit code $(cat "$WORK/$LAST_STARTED.rc")"
+  if [ -n "$LastStarted" ] && HasEnded "$LastStarted"; then
+    Fail "$LastStarted ended early with exit code $(cat "$Work/$LastStarted.rc")"
   fi
   local id
-  WINDOW_ID=
+  WindowId=
   for id in $(WindowsNamed "$1" --onlyvisible); do
-    grep -qw -- "$id" <<<"$OTHER_WINDOWS" || { WINDOW_ID=$id; break; }
+    grep -qw -- "$id" <<<"$OtherWindows" || { WindowId=$id; break; }
   done
-  [ -n "$WINDOW_ID" ]
+  [ -n "$WindowId" ]
 }
 
 # WindowGeometry ID: "X Y WIDTH HEIGHT" of the X window ID, its position on the
@@ -222,9 +222,9 @@ FrameOf() {
 }
 
 # CloseWindow [ID]: the window manager's close request (WM_DELETE_WINDOW) to the
-# window ID, WINDOW_ID by default.
+# window ID, WindowId by default.
 CloseWindow() {
-  local window=${1:-$WINDOW_ID}
+  local window=${1:-$WindowId}
   timeout 10 "$CloseWindowSender" "$window" || Fail "could not send the close request to window $window"
 }
 
@@ -232,10 +232,10 @@ CloseWindow() {
 # WINEPREFIX, so that it shares no wineserver with anything else running; its
 # wineserver is ended on the way out.
 PrepareWinePrefix() {
-  MakeWinePrefix "$WORK/wineprefix" 2>"$WORK/wineprefix.log" ||
-    Fail "could not make a Wine prefix: $(cat "$WORK/wineprefix.log")"
-  export WINEPREFIX=$WORK/wineprefix
-  OWN_WINEPREFIX=$WINEPREFIX
+  MakeWinePrefix "$Work/wineprefix" 2>"$Work/wineprefix.log" ||
+    Fail "could not make a Wine prefix: $(cat "$Work/wineprefix.log")"
+  export WINEPREFIX=$Work/wineprefix
+  OwnWinePrefix=$WINEPREFIX
 }
 
 # SegmentsOf PID: how many System V shared segments process PID made that
@@ -261,28 +261,28 @@ CleanUp() {
   set +e
   trap - EXIT ERR
   local name log
-  for name in "${!WATCHERS[@]}"; do
-    HasEnded "$name" || kill -KILL "$(cat "$WORK/$name.pid" 2>/dev/null)" 2>/dev/null
+  for name in "${!Watchers[@]}"; do
+    HasEnded "$name" || kill -KILL "$(cat "$Work/$name.pid" 2>/dev/null)" 2>/dev/null
   done
-  if [ -n "$OWN_WINEPREFIX" ]; then
-    WINEPREFIX=$OWN_WINEPREFIX timeout 20 wineserver -k >/dev/null 2>&1
-    WINEPREFIX=$OWN_WINEPREFIX timeout 20 wineserver -w >/dev/null 2>&1
+  if [ -n "$OwnWinePrefix" ]; then
+    WINEPREFIX=$OwnWinePrefix timeout 20 wineserver -k >/dev/null 2>&1
+    WINEPREFIX=$OwnWinePrefix timeout 20 wineserver -w >/dev/null 2>&1
   fi
-  for name in "${!WATCHERS[@]}"; do
-    wait "${WATCHERS[$name]}" 2>/dev/null
+  for name in "${!Watchers[@]}"; do
+    wait "${Watchers[$name]}" 2>/dev/null
   done
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
+  if [ -n "$XvfbPid" ]; then
+    kill "$XvfbPid" 2>/dev/null
+    wait "$XvfbPid" 2>/dev/null
   fi
   if [ "$rc" -ne 0 ]; then
-    for log in "$WORK"/*.out "$WORK"/*.err; do
+    for log in "$Work"/*.out "$Work"/*.err; do
       [ -s "$log" ] || continue
       echo "--- $(basename "$log"):" >&2
       head -c 8000 "$log" >&2
     done
   fi
-  rm -rf "$WORK"
+  rm -rf "$Work"
   exit "$rc"
 }
 trap CleanUp EXIT

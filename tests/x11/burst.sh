@@ -8,20 +8,20 @@ StartDisplay
 StartProbe messages
 WaitForWindow
 # The start-up of input.txt, the clicks, then its Escape and shutdown.
-sed '/^ShowWindow /q' "$HERE/expected/input.txt" >"$WORK/expected.txt"
+sed '/^ShowWindow /q' "$Here/expected/input.txt" >"$Work/expected.txt"
 for _ in $(seq 500); do
   echo "dispatched WM_LBUTTONDOWN wParam=0x1 lParam=0x007b0141"
   echo "dispatched WM_LBUTTONUP wParam=0x0 lParam=0x007b0141"
-done >>"$WORK/expected.txt"
+done >>"$Work/expected.txt"
 for i in $(seq 0 499); do
   lparam=$(printf '0x%08x' $(( (((i * 91) % 1024) << 16) | ((i * 37) % 1280) )))
   echo "dispatched WM_LBUTTONDOWN wParam=0x1 lParam=$lparam"
   echo "dispatched WM_LBUTTONUP wParam=0x0 lParam=$lparam"
-done >>"$WORK/expected.txt"
-sed -n '/^dispatched WM_KEYDOWN wParam=0x1b /,$p' "$HERE/expected/input.txt" >>"$WORK/expected.txt"
+done >>"$Work/expected.txt"
+sed -n '/^dispatched WM_KEYDOWN wParam=0x1b /,$p' "$Here/expected/input.txt" >>"$Work/expected.txt"
 
 timeout 10 xdotool mousemove 321 123 click --repeat 500 --delay 0 1 || Fail "xdotool clicks"
-timeout 10 "$Observe" clicks "$WINDOW_ID" 500 || Fail "could not send the clicks"
+timeout 10 "$Observe" clicks "$WindowId" 500 || Fail "could not send the clicks"
 timeout 10 xdotool key Escape || Fail "xdotool key"
 ExpectProbeExit 0
-ExpectOutput "$WORK/expected.txt"
+ExpectOutput "$Work/expected.txt"

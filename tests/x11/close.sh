@@ -10,5 +10,5 @@ WaitForWindow
 timeout 10 xdotool mousemove 30 40 click 1
 CloseWindow
 ExpectProbeExit 0
-ExpectOutput "$HERE/expected/close.txt"
+ExpectOutput "$Here/expected/close.txt"
 ExpectErrors ""

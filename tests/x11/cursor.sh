@@ -5,17 +5,17 @@
 # never the root's cursor, which a window without a cursor of its own shows.
 # shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
-mkdir "$WORK/icons" "$WORK/no-icons"
-timeout 10 "$Observe" cursor-theme "$WORK/icons" || Fail "could not write the cursor theme"
+mkdir "$Work/icons" "$Work/no-icons"
+timeout 10 "$Observe" cursor-theme "$Work/icons" || Fail "could not write the cursor theme"
 while read -r reference icons theme; do
-  export XCURSOR_PATH="$WORK/$icons"
+  export XCURSOR_PATH="$Work/$icons"
   if [ "$theme" = - ]; then unset XCURSOR_THEME; else export XCURSOR_THEME=$theme; fi
   StartDisplay
   StartProbe messages
   WaitForWindow
-  timeout 10 "$Observe" cursor "$WINDOW_ID" "$reference" >"$WORK/cursor.out" ||
+  timeout 10 "$Observe" cursor "$WindowId" "$reference" >"$Work/cursor.out" ||
     Fail "could not read the cursor"
-  diff -u "$HERE/expected/cursor-$reference.txt" "$WORK/cursor.out" >&2 ||
+  diff -u "$Here/expected/cursor-$reference.txt" "$Work/cursor.out" >&2 ||
     Fail "the window's cursor is not the $reference arrow"
   timeout 10 xdotool mousemove 5 5 key Escape
   ExpectProbeExit 0

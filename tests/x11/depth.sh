@@ -14,14 +14,14 @@ while read -r depth dismissal; do
   WaitForWindow Error
   # The button is drawn once the box has handled its exposure.
   for _ in $(seq 50); do
-    timeout 10 "$Observe" box "$WINDOW_ID" >"$WORK/box.out" || Fail "could not read the box"
-    grep -v -e '^centre ' -e '^corner ' "$WORK/box.out" >"$WORK/drawn.out"
-    cmp -s "$HERE/expected/box.txt" "$WORK/drawn.out" && break
+    timeout 10 "$Observe" box "$WindowId" >"$Work/box.out" || Fail "could not read the box"
+    grep -v -e '^centre ' -e '^corner ' "$Work/box.out" >"$Work/drawn.out"
+    cmp -s "$Here/expected/box.txt" "$Work/drawn.out" && break
     sleep 0.1
   done
-  diff -u "$HERE/expected/box.txt" "$WORK/drawn.out" >&2 || Fail "the box at depth $depth is not as expected"
-  read -r _ button_x button_y < <(grep '^centre ' "$WORK/box.out")
-  read -r _ corner_x corner_y < <(grep '^corner ' "$WORK/box.out")
+  diff -u "$Here/expected/box.txt" "$Work/drawn.out" >&2 || Fail "the box at depth $depth is not as expected"
+  read -r _ button_x button_y < <(grep '^centre ' "$Work/box.out")
+  read -r _ corner_x corner_y < <(grep '^corner ' "$Work/box.out")
 
   timeout 10 xdotool mousemove "$corner_x" "$corner_y" click 1 \
     mousemove "$button_x" "$button_y" click 3 mousedown 1 mousemove "$corner_x" "$corner_y" mouseup 1 \
@@ -37,7 +37,7 @@ while read -r depth dismissal; do
     *) timeout 10 xdotool mousemove 5 5 key "$dismissal" ;;
   esac
   ExpectProbeExit 1
-  ExpectOutput "$HERE/expected/depth.txt"
+  ExpectOutput "$Here/expected/depth.txt"
   ExpectErrors "Startup failed."
   StopDisplay
 done <<'CASES'

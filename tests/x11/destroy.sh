@@ -11,7 +11,7 @@ StartProbe messages
 WaitForWindow
 timeout 10 xdotool mousemove 30 40 click 1
 WaitForLine "dispatched WM_LBUTTONUP wParam=0x0 lParam=0x0028001e"
-timeout 10 xdotool windowclose "$WINDOW_ID" || Fail "xdotool could not destroy the window"
+timeout 10 xdotool windowclose "$WindowId" || Fail "xdotool could not destroy the window"
 ExpectProbeExit 0
-ExpectOutput "$HERE/expected/destroy.txt"
+ExpectOutput "$Here/expected/destroy.txt"
 ExpectErrors ""

@@ -9,10 +9,10 @@
 StartDisplay
 StartProbe messages
 WaitForWindow
-timeout 10 xwininfo -id "$WINDOW_ID" >"$WORK/xwininfo.out"
-timeout 10 xprop -id "$WINDOW_ID" >"$WORK/xprop.out"
+timeout 10 xwininfo -id "$WindowId" >"$Work/xwininfo.out"
+timeout 10 xprop -id "$WindowId" >"$Work/xprop.out"
 while IFS= read -r line; do
-  grep -qFx -- "$line" "$WORK/xwininfo.out" "$WORK/xprop.out" || Fail "missing: $line"
-done <"$HERE/expected/geometry.txt"
+  grep -qFx -- "$line" "$Work/xwininfo.out" "$Work/xprop.out" || Fail "missing: $line"
+done <"$Here/expected/geometry.txt"
 timeout 10 xdotool mousemove 5 5 key Escape
 ExpectProbeExit 0

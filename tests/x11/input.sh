@@ -16,5 +16,5 @@ timeout 20 xdotool \
   mousemove 640 512 click 3 keydown shift click 1 keyup shift \
   key a key Up key Escape
 ExpectProbeExit 0
-ExpectOutput "$HERE/expected/input.txt"
+ExpectOutput "$Here/expected/input.txt"
 ExpectErrors ""

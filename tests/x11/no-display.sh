@@ -7,11 +7,11 @@
 for display in "" ":65000"; do
   code=0
   if [ -z "$display" ]; then
-    env -u DISPLAY timeout 10 "${Emulator[@]}" "$PROBE" no-display >"$WORK/probe.out" 2>"$WORK/probe.err" || code=$?
+    env -u DISPLAY timeout 10 "${Emulator[@]}" "$Probe" no-display >"$Work/probe.out" 2>"$Work/probe.err" || code=$?
   else
-    DISPLAY=$display timeout 10 "${Emulator[@]}" "$PROBE" no-display >"$WORK/probe.out" 2>"$WORK/probe.err" || code=$?
+    DISPLAY=$display timeout 10 "${Emulator[@]}" "$Probe" no-display >"$Work/probe.out" 2>"$Work/probe.err" || code=$?
   fi
   [ "$code" = 1 ] || Fail "DISPLAY=\"$display\": ended with $code, not the failed start-up's 1"
-  ExpectOutput "$HERE/expected/no-display.txt"
+  ExpectOutput "$Here/expected/no-display.txt"
   ExpectErrors "Startup failed."
 done

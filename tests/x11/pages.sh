@@ -9,12 +9,12 @@
 # the larger pages.
 #   pages.sh PROBE READELF LARGEST_PAGE
 set -euo pipefail
-PROBE=$1 readelf=$2 largest=$3
+Probe=$1 readelf=$2 largest=$3
 # shellcheck source=tests/support/build.sh
 . "$(dirname "$0")/../support/build.sh"
 Fail() { echo "FAIL [x11.pages]: $*" >&2; exit 1; }
 Note() { echo "[x11.pages] $*"; }
-for file in "$Program" "$PROBE"; do
+for file in "$Program" "$Probe"; do
   name=$(basename "$file")
   read -r address size <<<"$("$readelf" -sW "$file" | awk '$8 == "Surface" && $4 == "OBJECT" { print $2, $3 }')"
   [ -n "$address" ] || Fail "$name has no Surface in its symbol table"

@@ -20,7 +20,7 @@ case "$2" in
     mapping="mapping=plain segment=none" ;;
   refused)
     [ "$(id -u)" = 0 ] || { echo "needs root to run the server as another user"; exit 77; }
-    XVFB_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    XvfbAs=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
     StartDisplay
     mapping="mapping=shared segment=removed attached=1" ;;
   no-segment)
@@ -31,18 +31,18 @@ case "$2" in
     mapping="mapping=plain segment=none" ;;
   *) Fail "shared, no-extension, refused, no-segment or resized, not $2" ;;
 esac
-StartProbe present "$WORK/expected.ppm"
+StartProbe present "$Work/expected.ppm"
 WaitForLine ready
-grep -qFx "$mapping" "$WORK/probe.out" || Fail "the surface is not presented as \"$mapping\""
+grep -qFx "$mapping" "$Work/probe.out" || Fail "the surface is not presented as \"$mapping\""
 if [ "$2" = resized ]; then
   WaitForWindow
-  timeout 10 xdotool windowsize --sync "$WINDOW_ID" 1600 1200 || Fail "could not resize the window"
+  timeout 10 xdotool windowsize --sync "$WindowId" 1600 1200 || Fail "could not resize the window"
 fi
-timeout 20 import -window root -crop "${ClientWidth}x${ClientHeight}+0+0" +repage -depth 8 "ppm:$WORK/screen.ppm"
-cmp "$WORK/expected.ppm" "$WORK/screen.ppm" || Fail "the screen differs from the pattern"
+timeout 20 import -window root -crop "${ClientWidth}x${ClientHeight}+0+0" +repage -depth 8 "ppm:$Work/screen.ppm"
+cmp "$Work/expected.ppm" "$Work/screen.ppm" || Fail "the screen differs from the pattern"
 timeout 10 xdotool mousemove 5 5 key Escape
 ExpectProbeExit 0
-sed "s/@MAPPING@/$mapping/" "$HERE/expected/present.txt" >"$WORK/expected.txt"
-ExpectOutput "$WORK/expected.txt"
+sed "s/@MAPPING@/$mapping/" "$Here/expected/present.txt" >"$Work/expected.txt"
+ExpectOutput "$Work/expected.txt"
 ExpectErrors ""
 ExpectNoSegmentLeft

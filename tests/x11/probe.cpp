@@ -6,6 +6,8 @@
 //   messages          the program's course: start-up, frame loop, shutdown
 //   quit-order GO     as messages, but posts the quit message once GO exists
 //   present PPM       known pattern presented; PPM gets the expected picture
+//   present-on GO     once GO exists, a dot drawn and presented, with a line
+//                     before the call and one after it returns
 //   startup           the start-up alone, with its error box when it fails
 //   no-display        the start-up without a display, then the quit message alone
 #include <unistd.h>
@@ -322,6 +324,26 @@ static void PrintRefusedCalls() {
   RunToTheEnd();
 }
 
+// The presentation returns only once the server has read the pixels: the
+// script stops the server, makes GO, and sees "presenting" but no
+// "presented" until it lets the server go on.
+[[noreturn]] static void PresentOnGo(const char* goPath) {
+  StartUp();
+  Present();
+  printf("ready\n");
+  fflush(stdout);
+  for (int waited = 0; access(goPath, F_OK) != 0; waited += 10) {
+    if (waited > 20000) Shutdown(1);
+    Sleep(10);
+  }
+  PlotMarker((512u << 16) | 640u);  // (640, 512)
+  printf("presenting\n");
+  fflush(stdout);
+  printf("presented=%d\n", Present());
+  fflush(stdout);
+  RunToTheEnd();
+}
+
 // Without a display the start-up fails, and the queue still answers.
 [[noreturn]] static void NoDisplay() {
   if (Startup()) printf("Startup succeeded\n");
@@ -349,11 +371,13 @@ int main(int argc, char** argv) {
   }
   if (strcmp(mode, "quit-order") == 0 && argc > 2) QuitAfterQueued(argv[2]);
   if (strcmp(mode, "present") == 0 && argc > 2) PresentPattern(argv[2]);
+  if (strcmp(mode, "present-on") == 0 && argc > 2) PresentOnGo(argv[2]);
   if (strcmp(mode, "startup") == 0) {
     StartUp();
     Shutdown(0);
   }
   if (strcmp(mode, "no-display") == 0) NoDisplay();
-  fprintf(stderr, "usage: x11-probe messages|quit-order GO|present PPM|startup|no-display\n");
+  fprintf(stderr,
+          "usage: x11-probe messages|quit-order GO|present PPM|present-on GO|startup|no-display\n");
   return 2;
 }

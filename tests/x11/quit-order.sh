@@ -4,11 +4,11 @@
 # shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 StartDisplay
-StartProbe quit-order "$WORK/go"
+StartProbe quit-order "$Work/go"
 WaitForWindow
 # xdotool closes its connection with a round trip, so when it has ended the
 # server has queued all of these events for the probe.
 timeout 10 xdotool mousemove 100 200 click 1 mousemove 300 400 click 1 key Up
-touch "$WORK/go"
+touch "$Work/go"
 ExpectProbeExit 5  # the quit message's code, as the program's exit code
-ExpectOutput "$HERE/expected/quit-order.txt"
+ExpectOutput "$Here/expected/quit-order.txt"

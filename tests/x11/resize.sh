@@ -8,8 +8,8 @@
 StartDisplay
 StartProbe messages
 WaitForWindow
-timeout 10 xdotool windowsize --sync "$WINDOW_ID" 1600 1200 || Fail "could not resize the window"
-geometry=$(WindowGeometry "$WINDOW_ID")
+timeout 10 xdotool windowsize --sync "$WindowId" 1600 1200 || Fail "could not resize the window"
+geometry=$(WindowGeometry "$WindowId")
 [ "$geometry" = "0 0 1600 1200" ] || Fail "the window is not 1600 x 1200 at (0, 0): $geometry"
 timeout 20 xdotool \
   mousemove 1280 100 click 1 \
@@ -20,5 +20,5 @@ timeout 20 xdotool \
   mousemove 1599 5 mousedown 1 mousemove 20 10 mouseup 1 \
   key Escape
 ExpectProbeExit 0
-ExpectOutput "$HERE/expected/resize.txt"
+ExpectOutput "$Here/expected/resize.txt"
 ExpectErrors ""

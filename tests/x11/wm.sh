@@ -11,12 +11,12 @@ StartWindowManager
 StartProbe messages
 WaitForWindow
 HasAllowedActions() {
-  timeout 10 xprop -id "$WINDOW_ID" _NET_WM_ALLOWED_ACTIONS _NET_FRAME_EXTENTS >"$WORK/xprop.out"
-  grep -q '^_NET_WM_ALLOWED_ACTIONS(ATOM) = ' "$WORK/xprop.out" &&
-    grep -q '^_NET_FRAME_EXTENTS(CARDINAL) = ' "$WORK/xprop.out"
+  timeout 10 xprop -id "$WindowId" _NET_WM_ALLOWED_ACTIONS _NET_FRAME_EXTENTS >"$Work/xprop.out"
+  grep -q '^_NET_WM_ALLOWED_ACTIONS(ATOM) = ' "$Work/xprop.out" &&
+    grep -q '^_NET_FRAME_EXTENTS(CARDINAL) = ' "$Work/xprop.out"
 }
 WaitUntil 10 "openbox to give the window its actions and frame" HasAllowedActions
-actions=$(sed -n 's/^_NET_WM_ALLOWED_ACTIONS(ATOM) = //p' "$WORK/xprop.out")
+actions=$(sed -n 's/^_NET_WM_ALLOWED_ACTIONS(ATOM) = //p' "$Work/xprop.out")
 while read -r offered action; do
   if grep -qw -- "$action" <<<"$actions"; then got=yes; else got=no; fi
   [ "$got" = "$offered" ] || Fail "$action offered: $got, expected $offered (offered: $actions)"
@@ -30,17 +30,17 @@ no _NET_WM_ACTION_RESIZE
 CASES
 
 # _NET_FRAME_EXTENTS: left, right, top, bottom.
-IFS=', ' read -r left right top bottom < <(sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' "$WORK/xprop.out")
+IFS=', ' read -r left right top bottom < <(sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' "$Work/xprop.out")
 [ "$top" -gt 0 ] || Fail "no title bar: frame extents $left, $right, $top, $bottom"
-client=$(WindowGeometry "$WINDOW_ID")
+client=$(WindowGeometry "$WindowId")
 [ "$client" = "$left $top $ClientWidth $ClientHeight" ] ||
   Fail "the client area is $client, expected $left $top $ClientWidth $ClientHeight"
-frame=$(FrameOf "$WINDOW_ID")
-[ "$frame" != "$WINDOW_ID" ] || Fail "openbox put no frame around the window"
+frame=$(FrameOf "$WindowId")
+[ "$frame" != "$WindowId" ] || Fail "openbox put no frame around the window"
 expected_frame="0 0 $((ClientWidth + left + right)) $((ClientHeight + top + bottom))"
 [ "$(WindowGeometry "$frame")" = "$expected_frame" ] ||
   Fail "the frame is $(WindowGeometry "$frame"), expected $expected_frame"
 
 timeout 10 xdotool key Escape
 ExpectProbeExit 0
-ExpectOutput "$HERE/expected/wm.txt"
+ExpectOutput "$Here/expected/wm.txt"

@@ -7,7 +7,7 @@
 # tests/support/display.sh's; where the programs are, tests/support/build.sh's.
 # Sourced, not run.
 #
-# Everything it reads, usually set by CTest (bezier_e2e_test):
+# Everything it reads, usually set by CTest (bezier_test, cmake/BezierTests.cmake):
 #   E2E_BUILD          the build under test, build/native or build/windows-i686;
 #                      the program, bezier-replay and the helpers are found from
 #                      it, and so is the platform (bezier.exe: Wine)
@@ -23,9 +23,11 @@
 #   E2E_SANITIZED      set in sanitizer builds, whose memory grows by design
 # and it sets, for the scripts: Platform (native | wine | aarch64), Emulator, Program,
 # NativeProgram, Replay, Watch, WindowInfo, WineRun, Artifacts (build.sh);
-# WORK, the scratch folder, and WINDOW_ID (display.sh); PROGRAM_PID,
-# PROGRAM_RC and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (below). A package test
-# sets Program to the program it unpacked.
+# Work, the scratch folder, and WindowId (display.sh); ProgramPid,
+# ProgramRc and ClientX, ClientY, FoundWidth, FoundHeight (below). A package test
+# sets Program to the program it unpacked. One case convention throughout:
+# settings read from the environment are in capitals (E2E_*, TEST_NAME), what
+# the harness and its helpers set for the scripts is in CamelCase.
 #
 # Every wait is bounded, and every process started here (X server, program,
 # the wineserver of the test's own prefix) is ended on every way out.
@@ -34,15 +36,15 @@ set -euo pipefail
 
 TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)${1:+-$1}}
 # shellcheck source=tests/support/display.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 read -ra XvfbOptions <<<"${E2E_XVFB_ARGS:-}"
 
-PROGRAM_PID=
-PROGRAM_RC=
-CLIENT_X=
-CLIENT_Y=
-CLIENT_W=
-CLIENT_H=
+ProgramPid=
+ProgramRc=
+ClientX=
+ClientY=
+FoundWidth=
+FoundHeight=
 
 for tool in "$Program" "$Replay"; do
   [ -f "$tool" ] ||
@@ -56,32 +58,32 @@ RunWine() {
 
 # StartProgram: starts the program in the background, under Wine in a prefix
 # of the test's own, or under the emulator; its exit code lands in
-# $WORK/program.rc, its output in program.out and program.err.
+# $Work/program.rc, its output in program.out and program.err.
 StartProgram() {
   local command=("${Emulator[@]}" "$Program")
   if [ "$Platform" = wine ]; then
-    [ -n "$OWN_WINEPREFIX" ] || PrepareWinePrefix
+    [ -n "$OwnWinePrefix" ] || PrepareWinePrefix
     command=("$WineRun" "$Program")
   fi
   StartInBackground program "${command[@]}"
-  PROGRAM_PID=$BACKGROUND_PID
+  ProgramPid=$BackgroundPid
   # The window shown must be the emulated program's: its process is the emulator.
   if [ ${#Emulator[@]} -gt 0 ] && ! HasEnded program; then
-    Expect "the program's executable" "$(readlink "/proc/$PROGRAM_PID/exe" || true)" \
+    Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
       "$(realpath "$(command -v "${Emulator[0]}")")"
   fi
 }
 
-# WaitProgramExit SECONDS: waits for the program to end; sets PROGRAM_RC.
+# WaitProgramExit SECONDS: waits for the program to end; sets ProgramRc.
 WaitProgramExit() {
   WaitForEnd program "$1"
-  PROGRAM_RC=$EXIT_CODE
-  PROGRAM_PID=
+  ProgramRc=$ExitCode
+  ProgramPid=
 }
 
 # ExpectExitCode WANT: the program has ended with exactly WANT.
 ExpectExitCode() {
-  [ "$PROGRAM_RC" = "$1" ] || Fail "the program ended with exit code $PROGRAM_RC, expected $1"
+  [ "$ProgramRc" = "$1" ] || Fail "the program ended with exit code $ProgramRc, expected $1"
 }
 
 # Expect WHAT GOT WANT: GOT is exactly WANT, or the test fails naming WHAT.
@@ -98,17 +100,17 @@ EscapeEndsWithZero() {
 }
 
 ProgramStderr() {
-  cat "$WORK/program.err"
+  cat "$Work/program.err"
 }
 
 ExpectRunning() {
   if HasEnded program; then
-    Fail "the program ended early with exit code $(cat "$WORK/program.rc")"
+    Fail "the program ended early with exit code $(cat "$Work/program.rc")"
   fi
 }
 
-# FindWindow: waits for the program's window to be shown; sets WINDOW_ID (the
-# X window) and CLIENT_X, CLIENT_Y, CLIENT_W, CLIENT_H (the client area on the
+# FindWindow: waits for the program's window to be shown; sets WindowId (the
+# X window) and ClientX, ClientY, FoundWidth, FoundHeight (the client area on the
 # X screen).
 FindWindow() {
   WaitForWindow "$WindowTitle" 60
@@ -123,8 +125,8 @@ FindWindow() {
 # manager's, outside it.
 ReadX11Geometry() {
   local geometry
-  geometry=$(WindowGeometry "$WINDOW_ID") || Fail "xwininfo tells no geometry of window $WINDOW_ID"
-  read -r CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$geometry"
+  geometry=$(WindowGeometry "$WindowId") || Fail "xwininfo tells no geometry of window $WindowId"
+  read -r ClientX ClientY FoundWidth FoundHeight <<<"$geometry"
 }
 
 # Without a window manager Wine draws the frame and caption itself, inside its
@@ -134,13 +136,13 @@ ReadWineGeometry() {
   local info
   info=$(RunWine "$WindowInfo" "$WindowClass" "$WindowTitle" 2>/dev/null | tr -d '\r') || return 1
   read -r _ WINDOW_LEFT WINDOW_TOP WINDOW_RIGHT WINDOW_BOTTOM <<<"$(grep '^window ' <<<"$info")"
-  read -r _ CLIENT_X CLIENT_Y CLIENT_W CLIENT_H <<<"$(grep '^client ' <<<"$info")"
-  [ -n "$CLIENT_H" ]
+  read -r _ ClientX ClientY FoundWidth FoundHeight <<<"$(grep '^client ' <<<"$info")"
+  [ -n "$FoundHeight" ]
 }
 
 # ScreenX X, ScreenY Y: client coordinates to X screen coordinates.
-ScreenX() { echo $((CLIENT_X + $1)); }
-ScreenY() { echo $((CLIENT_Y + $1)); }
+ScreenX() { echo $((ClientX + $1)); }
+ScreenY() { echo $((ClientY + $1)); }
 
 # OpenWindow [--window-manager]: an X server of the test's own, with openbox
 # on it when asked, and the program started in it with its window found.
@@ -151,55 +153,91 @@ OpenWindow() {
   FindWindow
 }
 
-# The input files of Drive and DriveBurst: one action a line, in client
-# coordinates, blank lines and # comments skipped:
+# The hand's action language, read by ReadActions for Drive, DriveBurst,
+# ReceivedEvents and DrawAndExpect: one action a line, in client coordinates,
+# blank lines and # comments skipped:
 #   move X Y | down X Y | up X Y | key NAME | pause SECONDS
-# ActionWords ACTION A B: sets Words to the xdotool words of one action (none
-# for a blank line or a comment).
+# A file of presses and releases alone (bezier-replay's events) is one too.
+# ReadActions FILE: sets Actions, Xs and Ys to the file's actions in order (for
+# key and pause, Xs holds the name or the seconds); a line that is none fails.
+ReadActions() {
+  Actions=() Xs=() Ys=()
+  local action a b rest number=0
+  while read -r action a b rest; do
+    number=$((number + 1))
+    case $action in
+      '' | '#'*) continue ;;
+      move | down | up)
+        [[ $a =~ ^-?[0-9]+$ && $b =~ ^-?[0-9]+$ && -z $rest ]] ||
+          Fail "$1:$number: '$action' takes a position, X and Y" ;;
+      key | pause) [[ -n $a && -z $b ]] || Fail "$1:$number: '$action' takes one word" ;;
+      *) Fail "$1:$number: unknown action '$action'" ;;
+    esac
+    Actions+=("$action") Xs+=("$a") Ys+=("${b:-}")
+  done <"$1"
+}
+
+# ActionWords I: sets Words to the xdotool words of action I of ReadActions.
 ActionWords() {
-  case $1 in
-    '' | '#'*) Words=() ;;
-    move) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")") ;;
-    down) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")" mousedown 1) ;;
-    up) Words=(mousemove "$(ScreenX "$2")" "$(ScreenY "$3")" mouseup 1) ;;
-    key) Words=(key "$2") ;;
-    pause) Words=(sleep "$2") ;;
-    *) Fail "unknown action '$1'" ;;
+  local a=${Xs[$1]} b=${Ys[$1]}
+  case ${Actions[$1]} in
+    move) Words=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")") ;;
+    down) Words=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mousedown 1) ;;
+    up) Words=(mousemove "$(ScreenX "$a")" "$(ScreenY "$b")" mouseup 1) ;;
+    key) Words=(key "$a") ;;
+    pause) Words=(sleep "$a") ;;
   esac
 }
 
 # Drive FILE: sends the actions of FILE, each its own xdotool command with a
 # short pause after it, so the program sees the pointer where the action puts it.
 Drive() {
-  local action a b
-  while read -r action a b; do
-    ActionWords "$action" "$a" "$b"
-    [ ${#Words[@]} -gt 0 ] || continue
+  ReadActions "$1"
+  local i
+  for i in "${!Actions[@]}"; do
+    ActionWords "$i"
     timeout 60 xdotool "${Words[@]}"
     sleep 0.03
-  done <"$1"
+  done
 }
 
 # DriveBurst FILE [PAUSE]: the same actions, all in one xdotool command, so the
 # X server queues them for the program at once; with PAUSE, xdotool waits that
 # many seconds after each action.
 DriveBurst() {
-  local action a b
+  ReadActions "$1"
+  local i
   local args=()
-  while read -r action a b; do
-    ActionWords "$action" "$a" "$b"
-    [ ${#Words[@]} -gt 0 ] || continue
+  for i in "${!Actions[@]}"; do
+    ActionWords "$i"
     args+=("${Words[@]}")
     [ -z "${2:-}" ] || args+=(sleep "$2")
-  done <"$1"
+  done
   [ ${#args[@]} -eq 0 ] || timeout 60 xdotool "${args[@]}"
 }
 
-# DrawAndExpect EVENTS: sends the presses and releases of EVENTS and waits
-# until the client area is the replay image of them.
+# ReceivedEvents FILE OUT: what the window receives of the actions of FILE,
+# as bezier-replay's events: the presses and releases inside the client area.
+# Win32 delivers none outside it; X11 reports a release outside after a press
+# inside (its implicit grab), and a press outside a window made larger, and
+# our layers drop both, as the program's picture then shows.
+ReceivedEvents() {
+  ReadActions "$1"
+  local i
+  for i in "${!Actions[@]}"; do
+    case ${Actions[$i]} in down | up) ;; *) continue ;; esac
+    [ "${Xs[$i]}" -ge 0 ] && [ "${Xs[$i]}" -lt "$ClientWidth" ] &&
+      [ "${Ys[$i]}" -ge 0 ] && [ "${Ys[$i]}" -lt "$ClientHeight" ] || continue
+    echo "${Actions[$i]} ${Xs[$i]} ${Ys[$i]}"
+  done >"$2"
+}
+
+# DrawAndExpect FILE [SECONDS]: sends the actions of FILE and waits (30 s at
+# most) until the client area is the replay image of what the window receives.
 DrawAndExpect() {
   Drive "$1"
-  ExpectClientShows "$1" 30
+  ReceivedEvents "$1" "$Work/received"
+  ExpectClientShows "$Work/received" "${2:-30}"
 }
 
 # ExpectDrawsAndQuits EVENTS: starts the program in the display there is, draws
@@ -220,7 +258,7 @@ ExpectDrawsAndQuits() {
 PressKey() {
   timeout 10 xdotool mousemove "$(ScreenX $((ClientWidth / 2)))" "$(ScreenY $((ClientHeight / 2)))"
   if [ "$Platform" = wine ]; then
-    timeout 10 xdotool windowfocus "$WINDOW_ID"
+    timeout 10 xdotool windowfocus "$WindowId"
     WaitUntil 10 "the X focus to reach the window" HasFocus
   fi
   sleep 0.03
@@ -228,20 +266,20 @@ PressKey() {
 }
 
 HasFocus() {
-  [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$WINDOW_ID" ]
+  [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$WindowId" ]
 }
 
 # ShotClient OUT: the client area as it is on the screen now, as raw 8-bit RGB.
 ShotClient() {
-  timeout 20 import -silent -window root "$WORK/root.ppm"
-  timeout 20 convert "$WORK/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${CLIENT_X}+${CLIENT_Y}" +repage \
+  timeout 20 import -silent -window root "$Work/root.ppm"
+  timeout 20 convert "$Work/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${ClientX}+${ClientY}" +repage \
     -depth 8 "rgb:$1"
 }
 
 # DrawReference EVENTS OUT: what bezier-replay draws for EVENTS, as raw 8-bit RGB.
 DrawReference() {
-  timeout 60 "$Replay" -o "$WORK/reference.ppm" "$1" || Fail "bezier-replay failed on $1"
-  timeout 20 convert "$WORK/reference.ppm" -depth 8 "rgb:$2"
+  timeout 60 "$Replay" -o "$Work/reference.ppm" "$1" || Fail "bezier-replay failed on $1"
+  timeout 20 convert "$Work/reference.ppm" -depth 8 "rgb:$2"
   local size
   size=$(stat -c %s "$2")
   [ "$size" -eq $((ClientWidth * ClientHeight * 3)) ] || Fail "the reference image of $1 is not ${ClientWidth}x${ClientHeight}"
@@ -253,12 +291,12 @@ DrawReference() {
 # screenshot, the reference and a difference image are kept in Artifacts.
 ExpectClientShows() {
   local events=$1 seconds=${2:-20}
-  DrawReference "$events" "$WORK/want.rgb"
+  DrawReference "$events" "$Work/want.rgb"
   local deadline=$((SECONDS + seconds))
   while :; do
     ExpectRunning
-    ShotClient "$WORK/got.rgb"
-    if cmp -s "$WORK/got.rgb" "$WORK/want.rgb"; then
+    ShotClient "$Work/got.rgb"
+    if cmp -s "$Work/got.rgb" "$Work/want.rgb"; then
       return 0
     fi
     [ "$SECONDS" -lt "$deadline" ] || break
@@ -267,10 +305,10 @@ ExpectClientShows() {
   local keep=$Artifacts/$TEST_NAME
   mkdir -p "$keep"
   local size=${ClientWidth}x${ClientHeight}
-  convert -size "$size" -depth 8 "rgb:$WORK/got.rgb" "$keep/screen.png"
-  convert -size "$size" -depth 8 "rgb:$WORK/want.rgb" "$keep/replay.png"
+  convert -size "$size" -depth 8 "rgb:$Work/got.rgb" "$keep/screen.png"
+  convert -size "$size" -depth 8 "rgb:$Work/want.rgb" "$keep/replay.png"
   cp "$events" "$keep/events.txt"
-  cp "$WORK/root.ppm" "$keep/root.ppm"
+  cp "$Work/root.ppm" "$keep/root.ppm"
   local differing
   differing=$(compare -metric AE "$keep/screen.png" "$keep/replay.png" "$keep/diff.png" 2>&1) || true
   Fail "after ${seconds} s the client area still differs from the replay of $(basename "$events") in $differing pixels; see $keep/{screen,replay,diff}.png"

@@ -1,0 +1,19 @@
+// The contract against the shell tests' recording fake (tests/fake). Its
+// queue is the test's to fill; an empty poll must not make up a quit message
+// here, as it does by default for the shell's frame-loop tests.
+#include "tests/contract/contract.h"
+#include "tests/fake/fake_platform.h"
+
+const char* ImplementationName() { return "fake"; }
+
+void PrepareImplementation() {
+  fake::Reset();
+  fake::QuitAfterIdlePolls(1 << 30);
+}
+
+void DeliverButton(HWND window, bool down, int x, int y) {
+  fake::QueueMessage(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? 1 : 0,
+                     static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | x), window);
+}
+
+int main() { return RunContract(); }
