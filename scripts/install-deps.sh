@@ -32,7 +32,8 @@ packages=(
 # packages, so both architectures' versions stay in step
 aarch64_packages=(
   g++-aarch64-linux-gnu libsimde-dev qemu-user
-  libx11-dev:arm64 libxext-dev:arm64 libxcursor-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64
+  libx11-dev:arm64 libxext-dev:arm64 libxcursor-dev:arm64 libxtst-dev:arm64 libpng-dev:arm64
+  zlib1g-dev:arm64
   libstdc++6:arm64
 )
 [ "${1:-}" != tests ] || packages+=("${aarch64_packages[@]}")

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Runs the contract's table in an X server of its own: the X11 layer's
-# program natively, or the Windows build's under Wine in a prefix of its own.
+# program natively (or under the emulator E2E_EMULATOR names), or the Windows
+# build's under Wine in a prefix of its own.
 #   E2E_BUILD=build/<preset> tests/contract/in-display.sh native|wine PROGRAM
 set -euo pipefail
 how=$1 program=$2
 # shellcheck source=tests/support/display.sh
 source "$(dirname "$0")/../support/display.sh"
 StartDisplay
-command=("$program")
+command=("${Emulator[@]}" "$program")  # the aarch64 build's under qemu-aarch64
 if [ "$how" = wine ]; then
   PrepareWinePrefix
   command=("$WineRun" "$program")
