@@ -17,7 +17,6 @@
 
 #include "editor/editor.h"
 #include "render/surface.h"
-#include "tools/binary_stdio.h"
 #include "tools/events.h"
 #include "tools/png_writer.h"
 #include "tools/system_files.h"

@@ -1,10 +1,15 @@
-// What bezier-replay asks the system about its streams and files, which POSIX
+// What bezier-replay asks of the system about its streams and files, which POSIX
 // and Windows answer differently. The build picks one of system_files_posix.cpp,
 // system_files_windows.cpp and, for the WebAssembly tool under Node,
 // system_files_node.cpp.
 #pragma once
 
 #include <cstdio>
+
+// Standard input and output as plain bytes, so that the tool reads and writes
+// the same bytes on every system. Called once, before anything is read or
+// written.
+void UseBinaryStdio();
 
 // The stream is a terminal (a console on Windows), where a person types and
 // reads, not a file or a pipe.

@@ -4,6 +4,9 @@
 
 #include "tools/system_files.h"
 
+// POSIX streams carry bytes as they are: nothing to change.
+void UseBinaryStdio() {}
+
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 bool IsSameFile(std::FILE* stream, const char* path) {

@@ -5,11 +5,19 @@
 // console.
 #include <windows.h>
 // After windows.h, which it needs.
+#include <fcntl.h>
 #include <io.h>
 
 #include <cstring>
 
 #include "tools/system_files.h"
+
+// Windows opens the standard streams in text mode: CR LF on output, and a
+// Ctrl-Z byte ends the input. Binary mode gives both builds the same bytes.
+void UseBinaryStdio() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
+}
 
 static HANDLE HandleOf(std::FILE* stream) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
