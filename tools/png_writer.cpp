@@ -1,7 +1,7 @@
 // PNG: signature, IHDR (8-bit RGB, no interlace), IDAT chunks of at most
 // IdatSize bytes holding the zlib stream of filter-type-0 rows, IEND. The CRCs
 // come from zlib's crc32.
-#include "tools/png_writer.h"
+#include "tools/image_writers.h"
 
 #include <zlib.h>
 

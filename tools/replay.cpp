@@ -18,7 +18,7 @@
 #include "editor/editor.h"
 #include "render/surface.h"
 #include "tools/events.h"
-#include "tools/png_writer.h"
+#include "tools/image_writers.h"
 #include "tools/system_files.h"
 
 namespace fs = std::filesystem;

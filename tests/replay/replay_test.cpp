@@ -23,7 +23,7 @@
 #include "render/surface.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/packed_position.h"
-#include "tools/png_writer.h"
+#include "tools/image_writers.h"
 
 namespace fs = std::filesystem;
 
