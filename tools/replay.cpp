@@ -17,6 +17,7 @@
 
 #include "editor/editor.h"
 #include "render/surface.h"
+#include "tools/arguments.h"
 #include "tools/events.h"
 #include "tools/image_writers.h"
 #include "tools/system_files.h"
@@ -25,18 +26,9 @@ namespace fs = std::filesystem;
 
 constexpr int ExitBadUse = 2;
 
-enum class Format { Png, Ppm };
-
-static const char Usage[] = "usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]";
-
 static int Fail(const std::string& message) {
   std::fprintf(stderr, "bezier-replay: %s\n", message.c_str());
   return ExitBadUse;
-}
-
-static bool EndsWith(const std::string& text, const char* suffix) {
-  const std::size_t n = std::strlen(suffix);
-  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
 static bool WriteImage(std::FILE* out, Format format) {
@@ -128,13 +120,12 @@ static int WriteImageFile(const std::string& out, Format format) {
 
 // Reads the events of input (named name in messages) and writes the image. The
 // events file is never the output: that is refused before anything is read.
-static int ReplayInto(std::FILE* input, const std::string& name, bool haveOut,
-                      const std::string& out, Format format) {
-  if (haveOut && IsSameFile(input, out.c_str()))
-    return Fail("'" + out + "' is the events file itself: it is not written over");
+static int ReplayInto(std::FILE* input, const std::string& name, const Arguments& arguments) {
+  if (arguments.haveOut && IsSameFile(input, arguments.out.c_str()))
+    return Fail("'" + arguments.out + "' is the events file itself: it is not written over");
   if (!Replay(input, name)) return ExitBadUse;
-  if (haveOut) return WriteImageFile(out, format);
-  if (!WriteImage(stdout, format) || std::fflush(stdout) != 0) {
+  if (arguments.haveOut) return WriteImageFile(arguments.out, arguments.format);
+  if (!WriteImage(stdout, arguments.format) || std::fflush(stdout) != 0) {
     return Fail(std::string("cannot write the image to standard output: ") + std::strerror(errno));
   }
   return 0;
@@ -142,56 +133,32 @@ static int ReplayInto(std::FILE* input, const std::string& name, bool haveOut,
 
 int main(int argc, char** argv) {
   UseBinaryStdio();
-  std::string out;
-  bool haveOut = false;
-  std::string events = "-";
-  bool haveEvents = false;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
+  Arguments arguments;
+  switch (ReadArguments(argc, argv, arguments)) {
+    case Request::Usage:
       std::puts(Usage);
       return 0;
-    } else if (!optionsEnded && argument == "--version") {
+    case Request::Version:
       std::puts("bezier-replay " BEZIER_VERSION);
       return 0;
-    } else if (!optionsEnded && argument == "-o") {
-      if (i + 1 == argc) return Fail(std::string("-o needs a file name (") + Usage + ")");
-      if (haveOut) return Fail("-o given twice");
-      out = argv[++i];
-      haveOut = true;
-    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      return Fail("unknown option '" + argument + "' (" + Usage + ")");
-    } else if (haveEvents) {
-      return Fail("more than one events file ('" + events + "', '" + argument + "')");
-    } else {
-      events = argument;
-      haveEvents = true;
-    }
-  }
-
-  Format format = Format::Ppm;
-  if (haveOut) {
-    if (EndsWith(out, ".png")) {
-      format = Format::Png;
-    } else if (!EndsWith(out, ".ppm")) {
-      return Fail("'" + out + "': the output name must end in .png or .ppm");
-    }
+    case Request::Bad:
+      return Fail(arguments.problem);
+    case Request::Replay:
+      break;
   }
   // Started with nothing at a terminal, it would wait for events typed there,
   // and then fill the terminal with the bytes of an image.
-  if (!haveEvents && IsTerminal(stdin))
+  if (!arguments.haveEvents && IsTerminal(stdin))
     return Fail(std::string("no events file, and standard input is a terminal (") + Usage + ")");
-  if (!haveOut && IsTerminal(stdout))
+  if (!arguments.haveOut && IsTerminal(stdout))
     return Fail(std::string("the image is binary: give -o, or send standard output to a file (") +
                 Usage + ")");
 
-  if (events == "-") return ReplayInto(stdin, "stdin", haveOut, out, format);
+  const std::string& events = arguments.events;
+  if (events == "-") return ReplayInto(stdin, "stdin", arguments);
   std::FILE* input = std::fopen(events.c_str(), "rb");
   if (!input) return Fail("cannot open '" + events + "': " + std::strerror(errno));
-  const int result = ReplayInto(input, events, haveOut, out, format);
+  const int result = ReplayInto(input, events, arguments);
   std::fclose(input);
   return result;
 }
