@@ -1,14 +1,23 @@
 // Options first or anywhere, "--" ends them, one events file at most; the
-// output's format is named by its suffix.
+// output's format is named by its suffix, in any case.
 #include "tools/arguments.h"
 
 #include <cstring>
 
+#include "tools/system_files.h"
+
 const char Usage[] = "usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]";
 
+// In any case, as Windows matches names: .png, .PNG and .Png are one suffix.
 static bool EndsWith(const std::string& text, const char* suffix) {
   const std::size_t n = std::strlen(suffix);
-  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+  if (text.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = text[text.size() - n + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
 }
 
 static Request Bad(Arguments& arguments, const std::string& problem) {
@@ -22,7 +31,8 @@ Request ReadArguments(int argc, char** argv, Arguments& arguments) {
     const std::string argument = argv[i];
     if (!optionsEnded && argument == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
+    } else if (!optionsEnded &&
+               (argument == "-h" || argument == "--help" || IsSystemHelpOption(argv[i]))) {
       return Request::Usage;
     } else if (!optionsEnded && argument == "--version") {
       return Request::Version;

@@ -1,8 +1,10 @@
 // bezier-replay: runs recorded presses and releases through the editor and
 // writes the surface as an image, for tests, bug reports and pictures.
 //   bezier-replay [-o OUT] [--] [EVENTS]
-// EVENTS is read from standard input when absent or "-". OUT ending in .png gets
-// a PNG, ending in .ppm a binary PPM; without -o a PPM goes to standard output.
+// EVENTS is read from standard input when absent or "-". OUT ending in .png, in
+// any case, gets a PNG, ending in .ppm a binary PPM; without -o a PPM goes to
+// standard output. On Windows /? asks for the usage too, and every line of text
+// ends in CR LF on both streams.
 // Bad input or output: one message on standard error, exit code 2, and no output
 // file, since the image goes to a temporary file beside OUT that is renamed last.
 // The events file is never written over: an OUT that is the same file is
@@ -26,8 +28,13 @@ namespace fs = std::filesystem;
 
 constexpr int ExitBadUse = 2;
 
+// One line of text, ended as the system ends lines (the streams are binary).
+static void PrintLine(std::FILE* stream, const std::string& text) {
+  std::fputs((text + LineEnd).c_str(), stream);
+}
+
 static int Fail(const std::string& message) {
-  std::fprintf(stderr, "bezier-replay: %s\n", message.c_str());
+  PrintLine(stderr, "bezier-replay: " + message);
   return ExitBadUse;
 }
 
@@ -136,16 +143,18 @@ int main(int argc, char** argv) {
   Arguments arguments;
   switch (ReadArguments(argc, argv, arguments)) {
     case Request::Usage:
-      std::puts(Usage);
+      PrintLine(stdout, Usage);
       return 0;
     case Request::Version:
-      std::puts("bezier-replay " BEZIER_VERSION);
+      PrintLine(stdout, "bezier-replay " BEZIER_VERSION);
       return 0;
     case Request::Bad:
       return Fail(arguments.problem);
     case Request::Replay:
       break;
   }
+  if (arguments.haveOut && IsInvalidName(arguments.out.c_str()))
+    return Fail("cannot write '" + arguments.out + "': the name is not valid");
   // Started with nothing at a terminal, it would wait for events typed there,
   // and then fill the terminal with the bytes of an image.
   if (!arguments.haveEvents && IsTerminal(stdin))
@@ -156,6 +165,11 @@ int main(int argc, char** argv) {
 
   const std::string& events = arguments.events;
   if (events == "-") return ReplayInto(stdin, "stdin", arguments);
+  // Windows opens a folder as no file at all and says "Permission denied";
+  // POSIX opens it and fails the first read. Both are told the same thing.
+  std::error_code error;
+  if (fs::is_directory(events, error))
+    return Fail("cannot open '" + events + "': " + std::strerror(EISDIR));
   std::FILE* input = std::fopen(events.c_str(), "rb");
   if (!input) return Fail("cannot open '" + events + "': " + std::strerror(errno));
   const int result = ReplayInto(input, events, arguments);
