@@ -3,8 +3,9 @@
 # osslsigncode against the certificate it was signed with, SHA-256, and a file
 # changed after signing does not; the zip and the installer carry the same
 # signed programs; and under Wine the signed installer installs them (with the
-# uninstaller, signed before it was packed in), the installed bezier.exe draws
-# the exact picture, and the uninstaller removes it all.
+# uninstaller, signed before it was packed in) into a folder given as the
+# README says, /D= last and unquoted, with a space in it; the installed
+# bezier.exe draws the exact picture, and the uninstaller removes it all.
 #   installer-signed.sh FOLDER VERSION EVENTS   (settings: tests/e2e/harness.sh)
 set -euo pipefail
 folder=$1 version=$2 events=$3
@@ -47,14 +48,20 @@ Note "the installer, and the zip's bezier.exe and bezier-replay.exe (the install
 StartDisplay
 PrepareWinePrefix
 WaitWine() { timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"; }
-RunWine "$installer" /S || Fail "the signed installer ended with $?"
+cp "$installer" "$WINEPREFIX/drive_c/signed-setup.exe"
+RunWine "$RunCommandLine" -- 'C:\signed-setup.exe' /S '/D=C:\Signed Tools\bezier' ||
+  Fail "the signed installer ended with $?"
 WaitWine
-installed="$WINEPREFIX/drive_c/Program Files/bezier"
+installed="$WINEPREFIX/drive_c/Signed Tools/bezier"
+[ -d "$installed" ] || Fail "nothing in C:\Signed Tools\bezier: /D= with a space was not taken"
+location=$(RunWine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier' /v InstallLocation |
+  tr -d '\r' | sed -n 's/^ *InstallLocation *REG_SZ *//p')
+[ "$location" = 'C:\Signed Tools\bezier' ] || Fail "the entry's InstallLocation is '$location'"
 for program in bezier.exe bezier-replay.exe; do
   cmp -s "$installed/$program" "$from_zip/$program" || Fail "the installed $program is not the signed one"
 done
 ExpectSigned "$installed/uninstall.exe"
-Note "installed: the signed programs and a signed uninstaller"
+Note "installed into C:\Signed Tools\bezier: the signed programs and a signed uninstaller"
 Program=$installed/bezier.exe
 ExpectDrawsAndQuits "$events"
 WaitWine

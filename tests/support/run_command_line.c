@@ -5,22 +5,45 @@
  * unquoted; CreateProcess takes the line as it is.
  *
  * usage: e2e-run-command-line.exe KEY VALUE
- * Runs the command line in HKEY_LOCAL_MACHINE\KEY's string VALUE, waits for
- * the process to end and exits with its exit code; 125 when the value cannot
- * be read or the process cannot be started. */
+ *        e2e-run-command-line.exe -- WORD...
+ * Runs the command line in HKEY_LOCAL_MACHINE\KEY's string VALUE, or the
+ * WORDs joined by single spaces as they are (quote a word yourself where the
+ * line needs quotes), waits for the process to end and exits with its exit
+ * code; 125 when the line cannot be had or the process cannot be started. */
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: e2e-run-command-line.exe KEY VALUE\n");
-    return 125;
+// The words joined by single spaces, unquoted; false when they do not fit.
+static int JoinWords(int count, char** words, char* line, size_t size) {
+  size_t used = 0;
+  for (int i = 0; i < count; ++i) {
+    size_t length = strlen(words[i]);
+    if (used + length + 2 > size) return 0;
+    if (i > 0) line[used++] = ' ';
+    memcpy(line + used, words[i], length);
+    used += length;
   }
+  line[used] = 0;
+  return count > 0;
+}
+
+int main(int argc, char** argv) {
   char line[4096];
-  DWORD size = sizeof line;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, argv[1], argv[2], RRF_RT_REG_SZ, NULL, line, &size) !=
-      ERROR_SUCCESS) {
-    fprintf(stderr, "e2e-run-command-line: no string %s in HKLM\\%s\n", argv[2], argv[1]);
+  if (argc >= 3 && strcmp(argv[1], "--") == 0) {
+    if (!JoinWords(argc - 2, argv + 2, line, sizeof line)) {
+      fprintf(stderr, "e2e-run-command-line: the command line is too long\n");
+      return 125;
+    }
+  } else if (argc == 3) {
+    DWORD size = sizeof line;
+    if (RegGetValueA(HKEY_LOCAL_MACHINE, argv[1], argv[2], RRF_RT_REG_SZ, NULL, line, &size) !=
+        ERROR_SUCCESS) {
+      fprintf(stderr, "e2e-run-command-line: no string %s in HKLM\\%s\n", argv[2], argv[1]);
+      return 125;
+    }
+  } else {
+    fprintf(stderr, "usage: e2e-run-command-line.exe KEY VALUE | -- WORD...\n");
     return 125;
   }
   STARTUPINFOA startup;
