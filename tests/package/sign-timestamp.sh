@@ -46,7 +46,8 @@ grep -q "could not sign program.exe" sign.out || { echo "FAIL: sign.sh said: $(c
 [ "$(cat request 2>/dev/null)" = "POST /timestamp application/timestamp-query" ] ||
   { echo "FAIL: the server got '$(cat request 2>/dev/null)', expected the timestamp query at $url" >&2; exit 1; }
 cmp -s program.exe "$program" || { echo "FAIL: the failed signing changed the file" >&2; exit 1; }
-[ -z "$(ls -A | grep -v -x -e key.pem -e cert.pem -e password -e cert.p12 -e program.exe \
-  -e port -e server.log -e request -e sign.out)" ] || { echo "FAIL: files left: $(ls -A)" >&2; exit 1; }
+left=$(find . -mindepth 1 ! -name key.pem ! -name cert.pem ! -name password ! -name cert.p12 \
+  ! -name program.exe ! -name port ! -name server.log ! -name request ! -name sign.out)
+[ -z "$left" ] || { echo "FAIL: files left: $left" >&2; exit 1; }
 if grep -q -F -f password sign.out; then echo "FAIL: the password is in sign.sh's output" >&2; exit 1; fi
 echo "the timestamp query went to $url; its refusal failed the signing (exit $status) and left the file alone"

@@ -613,8 +613,8 @@ TEST_F(ReplayTest, OutputSuffixInAnyCaseNamesTheFormat) {
 // named plainly, with a slash after it or after --.
 TEST_F(ReplayTest, FolderAsTheEventsFileIsADirectory) {
   fs::create_directory(In("folder"));
-  for (const std::string arguments : {"-o out.png folder", "-o out.png folder/", "folder -o out.ppm",
-                                      "-o out.png -- folder"}) {
+  for (const std::string arguments :
+       {"-o out.png folder", "-o out.png folder/", "folder -o out.ppm", "-o out.png -- folder"}) {
     SCOPED_TRACE(arguments);
     const std::string named = arguments.find("folder/") != std::string::npos ? "folder/" : "folder";
     const ToolRun run = Replay(arguments);
