@@ -7,15 +7,13 @@
 # FOLDER gets cert.pem (for osslsigncode verify -CAfile), zip/ and installer/.
 set -euo pipefail
 cpack=$1 config=$2 folder=$3
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$folder"
 mkdir -p "$folder"
 cd "$folder"
-openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=bezier test signing" \
-  -addext "extendedKeyUsage=codeSigning" -keyout key.pem -out cert.pem 2>/dev/null
-openssl rand -hex 16 >password
-openssl pkcs12 -export -inkey key.pem -in cert.pem -out cert.p12 -passout file:password
-rm key.pem
+# shellcheck source=tests/package/throwaway-certificate.sh
+source "$here/throwaway-certificate.sh"
+MakeThrowawayCertificate
 export BEZIER_SIGN_PKCS12=$PWD/cert.p12 BEZIER_SIGN_PASSWORD_FILE=$PWD/password
 bash "$here/make-package.sh" "$cpack" "$config" ZIP "$PWD/zip" .zip >zip.log 2>&1 ||
   { cat zip.log; exit 1; }

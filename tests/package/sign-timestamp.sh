@@ -7,14 +7,14 @@
 # that records the request and answers 500 (there is no network here).
 #   sign-timestamp.sh SIGN_SCRIPT PE_FILE WORK_FOLDER
 set -euo pipefail
-sign=$1 program=$2 work=$3
+sign=$(realpath "$1") program=$(realpath "$2") work=$3
+here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=bezier test signing" \
-  -addext "extendedKeyUsage=codeSigning" -keyout key.pem -out cert.pem 2>/dev/null
-openssl rand -hex 16 >password
-openssl pkcs12 -export -inkey key.pem -in cert.pem -out cert.p12 -passout file:password
+# shellcheck source=tests/package/throwaway-certificate.sh
+source "$here/throwaway-certificate.sh"
+MakeThrowawayCertificate
 cp "$program" program.exe
 
 python3 - >port 2>server.log <<'PYTHON' &
@@ -46,7 +46,7 @@ grep -q "could not sign program.exe" sign.out || { echo "FAIL: sign.sh said: $(c
 [ "$(cat request 2>/dev/null)" = "POST /timestamp application/timestamp-query" ] ||
   { echo "FAIL: the server got '$(cat request 2>/dev/null)', expected the timestamp query at $url" >&2; exit 1; }
 cmp -s program.exe "$program" || { echo "FAIL: the failed signing changed the file" >&2; exit 1; }
-left=$(find . -mindepth 1 ! -name key.pem ! -name cert.pem ! -name password ! -name cert.p12 \
+left=$(find . -mindepth 1 ! -name cert.pem ! -name password ! -name cert.p12 \
   ! -name program.exe ! -name port ! -name server.log ! -name request ! -name sign.out)
 [ -z "$left" ] || { echo "FAIL: files left: $left" >&2; exit 1; }
 if grep -q -F -f password sign.out; then echo "FAIL: the password is in sign.sh's output" >&2; exit 1; fi
