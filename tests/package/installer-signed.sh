@@ -5,7 +5,8 @@
 # signed programs; and under Wine the signed installer installs them (with the
 # uninstaller, signed before it was packed in) into a folder given as the
 # README says, /D= last and unquoted, with a space in it; the installed
-# bezier.exe draws the exact picture, and the uninstaller removes it all.
+# bezier.exe draws the exact picture, and the uninstaller removes it all, the
+# folder the installer made above it too.
 #   installer-signed.sh FOLDER VERSION EVENTS   (settings: tests/e2e/harness.sh)
 set -euo pipefail
 folder=$1 version=$2 events=$3
@@ -69,4 +70,7 @@ Note "the signed bezier.exe drew $(basename "$events") pixel for pixel and Escap
 RunWine "$RunCommandLine" 'Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier' QuietUninstallString ||
   Fail "the uninstaller ended with $?"
 WaitUntil 60 "the install folder to go" test ! -e "$installed"
-Note "the signed uninstaller removed it"
+# C:\Signed Tools was made for it, and goes with it; C:\ stays, of course.
+WaitUntil 60 "the folder made for it to go" test ! -e "$WINEPREFIX/drive_c/Signed Tools"
+[ -d "$WINEPREFIX/drive_c/windows" ] || Fail "the uninstall removed more than it made"
+Note "the signed uninstaller removed it, and C:\Signed Tools, which the installer had made for it"

@@ -77,6 +77,7 @@ ExpectInstalled() {
   local pair name value got
   for pair in "DisplayName=bezier" "DisplayVersion=$want" "Publisher=The bezier authors" \
               "DisplayIcon=$folder_windows\\bezier.exe,0" "InstallLocation=$folder_windows" \
+              "MadeFolder=$folder_windows" \
               "UninstallString=\"$folder_windows\\uninstall.exe\" _?=$folder_windows" \
               "QuietUninstallString=\"$folder_windows\\uninstall.exe\" /S _?=$folder_windows" \
               "NoModify=0x1" "NoRepair=0x1"; do
@@ -87,10 +88,10 @@ ExpectInstalled() {
   WaitWine
   # One entry only, and nothing else of ours in the registry: the entry's key
   # line, its values that name us (DisplayName, DisplayIcon, InstallLocation,
-  # Publisher and the two commands) and nothing more.
+  # the folder it made, Publisher and the two commands) and nothing more.
   local lines
   lines=$(OursInRegistry | grep -vc -e '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\bezier\]' \
-    -e '^"\(DisplayName\|DisplayIcon\|InstallLocation\|Publisher\|UninstallString\|QuietUninstallString\)"=' || true)
+    -e '^"\(DisplayName\|DisplayIcon\|InstallLocation\|MadeFolder\|Publisher\|UninstallString\|QuietUninstallString\)"=' || true)
   [ "$lines" -eq 0 ] || Fail "the registry names us outside the uninstall entry: $(OursInRegistry)"
 }
 
