@@ -16,7 +16,13 @@ set(_generated ${CMAKE_BINARY_DIR}/packaging)
 if(WIN32)
   # The zip unpacks to one folder with the two programs and a note beside them:
   # a Windows user starts bezier.exe from where it lies, so there is no bin/.
-  install(TARGETS bezier bezier-replay RUNTIME DESTINATION .)
+  # The programs are stripped and, when the environment names a certificate,
+  # signed once for both packages (packaging/windows/release-exe.sh).
+  foreach(program bezier bezier-replay)
+    install(CODE "execute_process(COMMAND bash \"${_packaging}/windows/release-exe.sh\"
+      \"$<TARGET_FILE:${program}>\" \"${CMAKE_STRIP}\" \"${CMAKE_BINARY_DIR}/release\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\" COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
   # Notepad before Windows 10 shows a text with bare LF line ends as one line.
   configure_file(${_packaging}/README.txt ${_generated}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${_generated}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
@@ -28,6 +34,7 @@ if(WIN32)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/CPackOptions.cmake)
   set(CPACK_BEZIER_ICON ${CMAKE_BINARY_DIR}/resources/bezier.ico)  # cmake/WindowsResources.cmake
   set(CPACK_BEZIER_VERSION_FOUR ${BEZIER_VERSION_FOUR})
+  set(CPACK_BEZIER_WINDOWS_DIR ${_packaging}/windows)  # the installer's signing and finishing scripts
 else()
   find_program(BEZIER_RSVG_CONVERT rsvg-convert REQUIRED)  # Debian: librsvg2-bin
   find_program(BEZIER_GZIP gzip REQUIRED)

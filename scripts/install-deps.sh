@@ -23,8 +23,9 @@ packages=(
   # the packages: icon bitmaps, the .deb's dependencies, Debian's checkers, the zip's test
   librsvg2-bin dpkg-dev file lintian desktop-file-utils man-db groff-base unzip
   # the Windows resources: the icon packed and read back, the manifest checked;
-  # the Windows installer
-  icoutils libxml2-utils nsis
+  # the Windows installer; signing the Windows files, and the throwaway
+  # certificate the signing test makes
+  icoutils libxml2-utils nsis osslsigncode openssl
 )
 # the 64-bit ARM build: the cross compiler, SIMDe (SSE on NEON), the emulator
 # its tests run under, and the arm64 libraries it links and its programs load,

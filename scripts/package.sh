@@ -7,6 +7,10 @@
 # Each is CPack's generator of that kind run on the preset's build, as its
 # `package` target does (which makes the zip and the installer together); the
 # tests of the packages (label "package") are part of each preset's workflow.
+# The Windows files are signed when the environment names a certificate
+# (BEZIER_SIGN_PKCS12 or BEZIER_SIGN_PKCS11_MODULE, with the settings
+# packaging/windows/sign.sh and the README describe); otherwise they are built
+# unsigned, and this says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +26,9 @@ case ${1:-} in
 esac
 
 if [ "$preset" = linux-aarch64 ]; then scripts/install-deps.sh tests; else scripts/install-deps.sh; fi
+if [ "$preset" = windows-i686 ] && [ -z "${BEZIER_SIGN_PKCS12:-}${BEZIER_SIGN_PKCS11_MODULE:-}" ]; then
+  echo "package.sh: not signed: no certificate given (BEZIER_SIGN_PKCS12 or BEZIER_SIGN_PKCS11_MODULE)"
+fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G "$generator")

@@ -1,11 +1,11 @@
 // PNG: signature, IHDR (8-bit RGB, no interlace), IDAT chunks of at most
 // IdatSize bytes holding the zlib stream of filter-type-0 rows, IEND. The CRCs
 // come from zlib's crc32.
-#include "tools/png_writer.h"
-
 #include <zlib.h>
 
 #include <vector>
+
+#include "tools/image_writers.h"
 
 // Fixed so that the Linux and the Windows tool, built on the same zlib, write
 // byte-identical files.

@@ -3,7 +3,7 @@
 // the tool has no zlib and writes PPM only.
 #include <vector>
 
-#include "tools/png_writer.h"
+#include "tools/image_writers.h"
 
 void ConvertRow(const uint32_t* row, int width, unsigned char* to) {
   for (int x = 0; x < width; ++x) {

@@ -1,8 +1,10 @@
 // bezier-replay: runs recorded presses and releases through the editor and
 // writes the surface as an image, for tests, bug reports and pictures.
 //   bezier-replay [-o OUT] [--] [EVENTS]
-// EVENTS is read from standard input when absent or "-". OUT ending in .png gets
-// a PNG, ending in .ppm a binary PPM; without -o a PPM goes to standard output.
+// EVENTS is read from standard input when absent or "-". OUT ending in .png, in
+// any case, gets a PNG, ending in .ppm a binary PPM; without -o a PPM goes to
+// standard output. On Windows /? asks for the usage too, and every line of text
+// ends in CR LF on both streams.
 // Bad input or output: one message on standard error, exit code 2, and no output
 // file, since the image goes to a temporary file beside OUT that is renamed last.
 // The events file is never written over: an OUT that is the same file is
@@ -17,27 +19,23 @@
 
 #include "editor/editor.h"
 #include "render/surface.h"
-#include "tools/binary_stdio.h"
+#include "tools/arguments.h"
 #include "tools/events.h"
-#include "tools/png_writer.h"
+#include "tools/image_writers.h"
 #include "tools/system_files.h"
 
 namespace fs = std::filesystem;
 
 constexpr int ExitBadUse = 2;
 
-enum class Format { Png, Ppm };
-
-static const char Usage[] = "usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]";
-
-static int Fail(const std::string& message) {
-  std::fprintf(stderr, "bezier-replay: %s\n", message.c_str());
-  return ExitBadUse;
+// One line of text, ended as the system ends lines (the streams are binary).
+static void PrintLine(std::FILE* stream, const std::string& text) {
+  std::fputs((text + LineEnd).c_str(), stream);
 }
 
-static bool EndsWith(const std::string& text, const char* suffix) {
-  const std::size_t n = std::strlen(suffix);
-  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+static int Fail(const std::string& message) {
+  PrintLine(stderr, "bezier-replay: " + message);
+  return ExitBadUse;
 }
 
 static bool WriteImage(std::FILE* out, Format format) {
@@ -129,13 +127,12 @@ static int WriteImageFile(const std::string& out, Format format) {
 
 // Reads the events of input (named name in messages) and writes the image. The
 // events file is never the output: that is refused before anything is read.
-static int ReplayInto(std::FILE* input, const std::string& name, bool haveOut,
-                      const std::string& out, Format format) {
-  if (haveOut && IsSameFile(input, out.c_str()))
-    return Fail("'" + out + "' is the events file itself: it is not written over");
+static int ReplayInto(std::FILE* input, const std::string& name, const Arguments& arguments) {
+  if (arguments.haveOut && IsSameFile(input, arguments.out.c_str()))
+    return Fail("'" + arguments.out + "' is the events file itself: it is not written over");
   if (!Replay(input, name)) return ExitBadUse;
-  if (haveOut) return WriteImageFile(out, format);
-  if (!WriteImage(stdout, format) || std::fflush(stdout) != 0) {
+  if (arguments.haveOut) return WriteImageFile(arguments.out, arguments.format);
+  if (!WriteImage(stdout, arguments.format) || std::fflush(stdout) != 0) {
     return Fail(std::string("cannot write the image to standard output: ") + std::strerror(errno));
   }
   return 0;
@@ -143,56 +140,39 @@ static int ReplayInto(std::FILE* input, const std::string& name, bool haveOut,
 
 int main(int argc, char** argv) {
   UseBinaryStdio();
-  std::string out;
-  bool haveOut = false;
-  std::string events = "-";
-  bool haveEvents = false;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
-      std::puts(Usage);
+  Arguments arguments;
+  switch (ReadArguments(argc, argv, arguments)) {
+    case Request::Usage:
+      PrintLine(stdout, Usage);
       return 0;
-    } else if (!optionsEnded && argument == "--version") {
-      std::puts("bezier-replay " BEZIER_VERSION);
+    case Request::Version:
+      PrintLine(stdout, "bezier-replay " BEZIER_VERSION);
       return 0;
-    } else if (!optionsEnded && argument == "-o") {
-      if (i + 1 == argc) return Fail(std::string("-o needs a file name (") + Usage + ")");
-      if (haveOut) return Fail("-o given twice");
-      out = argv[++i];
-      haveOut = true;
-    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-      return Fail("unknown option '" + argument + "' (" + Usage + ")");
-    } else if (haveEvents) {
-      return Fail("more than one events file ('" + events + "', '" + argument + "')");
-    } else {
-      events = argument;
-      haveEvents = true;
-    }
+    case Request::Bad:
+      return Fail(arguments.problem);
+    case Request::Replay:
+      break;
   }
-
-  Format format = Format::Ppm;
-  if (haveOut) {
-    if (EndsWith(out, ".png")) {
-      format = Format::Png;
-    } else if (!EndsWith(out, ".ppm")) {
-      return Fail("'" + out + "': the output name must end in .png or .ppm");
-    }
-  }
+  if (arguments.haveOut && IsInvalidName(arguments.out.c_str()))
+    return Fail("cannot write '" + arguments.out + "': the name is not valid");
   // Started with nothing at a terminal, it would wait for events typed there,
   // and then fill the terminal with the bytes of an image.
-  if (!haveEvents && IsTerminal(stdin))
+  if (!arguments.haveEvents && IsTerminal(stdin))
     return Fail(std::string("no events file, and standard input is a terminal (") + Usage + ")");
-  if (!haveOut && IsTerminal(stdout))
+  if (!arguments.haveOut && IsTerminal(stdout))
     return Fail(std::string("the image is binary: give -o, or send standard output to a file (") +
                 Usage + ")");
 
-  if (events == "-") return ReplayInto(stdin, "stdin", haveOut, out, format);
+  const std::string& events = arguments.events;
+  if (events == "-") return ReplayInto(stdin, "stdin", arguments);
+  // Windows opens a folder as no file at all and says "Permission denied";
+  // POSIX opens it and fails the first read. Both are told the same thing.
+  std::error_code error;
+  if (fs::is_directory(events, error))
+    return Fail("cannot open '" + events + "': " + std::strerror(EISDIR));
   std::FILE* input = std::fopen(events.c_str(), "rb");
   if (!input) return Fail("cannot open '" + events + "': " + std::strerror(errno));
-  const int result = ReplayInto(input, events, haveOut, out, format);
+  const int result = ReplayInto(input, events, arguments);
   std::fclose(input);
   return result;
 }

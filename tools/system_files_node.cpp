@@ -27,6 +27,15 @@ EM_JS(int, NodeIsSameFile, (int descriptor, const char* path), {
 });
 // clang-format on
 
+// Node's streams carry bytes as they are: nothing to change.
+void UseBinaryStdio() {}
+
+const char LineEnd[] = "\n";
+
+bool IsSystemHelpOption(const char*) { return false; }
+
+bool IsInvalidName(const char*) { return false; }
+
 static bool IsStandardStream(int descriptor) { return descriptor >= 0 && descriptor <= 2; }
 
 bool IsTerminal(std::FILE* stream) {

@@ -4,6 +4,15 @@
 
 #include "tools/system_files.h"
 
+// POSIX streams carry bytes as they are: nothing to change.
+void UseBinaryStdio() {}
+
+const char LineEnd[] = "\n";
+
+bool IsSystemHelpOption(const char*) { return false; }
+
+bool IsInvalidName(const char*) { return false; }
+
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 bool IsSameFile(std::FILE* stream, const char* path) {

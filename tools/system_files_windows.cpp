@@ -5,11 +5,37 @@
 // console.
 #include <windows.h>
 // After windows.h, which it needs.
+#include <fcntl.h>
 #include <io.h>
 
 #include <cstring>
 
 #include "tools/system_files.h"
+
+// Windows opens the standard streams in text mode: CR LF on output, and a
+// Ctrl-Z byte ends the input. Binary mode gives both builds the same bytes;
+// the tool then ends its lines of text in CR LF itself, on both streams.
+void UseBinaryStdio() {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
+}
+
+const char LineEnd[] = "\r\n";
+
+bool IsSystemHelpOption(const char* argument) { return std::strcmp(argument, "/?") == 0; }
+
+// Asked of the system itself: opening the name for no access at all tells a
+// name it refuses (ERROR_INVALID_NAME) from one that is merely not there.
+bool IsInvalidName(const char* path) {
+  const HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return false;
+  }
+  return GetLastError() == ERROR_INVALID_NAME;
+}
 
 static HANDLE HandleOf(std::FILE* stream) {
   return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));

@@ -8,12 +8,17 @@
 #    with 0 on Escape;
 #  - installing the same version again, then a newer one, leaves one entry in
 #    the same folder with the newer version;
-#  - the uninstaller, run as the entry says with /S, leaves no file, folder,
-#    shortcut or registry key of ours behind.
-# NSIS's /S returns before the work is done: every step waits for the prefix's
-# wineserver to end (wineserver -w). Every Wine command runs inside the
-# virtual display: a Wine session whose first process had no display cannot
-# open windows later.
+#  - the older installer over the newer version refuses with exit code 2 and
+#    changes nothing;
+#  - the uninstaller describes itself as one in its version block;
+#  - the uninstaller, run as the entry's QuietUninstallString says, has left no
+#    file, folder, shortcut or registry key of ours behind when it exits, with
+#    nothing else of its own in the prefix's Temp folder but a moved copy of
+#    itself that Windows deletes at the next restart.
+# Between the steps the test waits for the prefix's wineserver to end
+# (wineserver -w), except after the uninstall, which must be complete at once.
+# Every Wine command runs inside the virtual display: a Wine session whose first
+# process had no display cannot open windows later.
 #   installer-wine.sh FOLDER NEWER_FOLDER VERSION NEWER_VERSION EVENTS
 #   (settings: tests/support/harness.sh)
 set -euo pipefail
@@ -72,8 +77,9 @@ ExpectInstalled() {
   local pair name value got
   for pair in "DisplayName=bezier" "DisplayVersion=$want" "Publisher=The bezier authors" \
               "DisplayIcon=$folder_windows\\bezier.exe,0" "InstallLocation=$folder_windows" \
-              "UninstallString=\"$folder_windows\\uninstall.exe\"" \
-              "QuietUninstallString=\"$folder_windows\\uninstall.exe\" /S" \
+              "MadeFolder=$folder_windows" \
+              "UninstallString=\"$folder_windows\\uninstall.exe\" _?=$folder_windows" \
+              "QuietUninstallString=\"$folder_windows\\uninstall.exe\" /S _?=$folder_windows" \
               "NoModify=0x1" "NoRepair=0x1"; do
     name=${pair%%=*} value=${pair#*=}
     got=$(EntryValue "$name")
@@ -82,10 +88,10 @@ ExpectInstalled() {
   WaitWine
   # One entry only, and nothing else of ours in the registry: the entry's key
   # line, its values that name us (DisplayName, DisplayIcon, InstallLocation,
-  # Publisher and the two commands) and nothing more.
+  # the folder it made, Publisher and the two commands) and nothing more.
   local lines
   lines=$(OursInRegistry | grep -vc -e '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\bezier\]' \
-    -e '^"\(DisplayName\|DisplayIcon\|InstallLocation\|Publisher\|UninstallString\|QuietUninstallString\)"=' || true)
+    -e '^"\(DisplayName\|DisplayIcon\|InstallLocation\|MadeFolder\|Publisher\|UninstallString\|QuietUninstallString\)"=' || true)
   [ "$lines" -eq 0 ] || Fail "the registry names us outside the uninstall entry: $(OursInRegistry)"
 }
 
@@ -107,14 +113,61 @@ WaitWine
 ExpectInstalled "$newer_version" "$newer_staged"
 Note "installed $version again, then $newer_version over it: one entry, the same folder"
 
-# The uninstall as "Apps & features" runs it, silently.
+# An older installer over the newer version: exit code 2, and the newer one
+# stays as it was.
+status=0
+RunWine "$installer" /S || status=$?
+WaitWine
+[ "$status" -eq 2 ] || Fail "installing $version over $newer_version ended with $status, expected 2"
+ExpectInstalled "$newer_version" "$newer_staged"
+Note "installing $version over $newer_version: refused with exit code 2, $newer_version left as it was"
+
+# The uninstaller's version block describes the uninstaller, the installer's the installer.
+# Description FILE: the FileDescription of its version block (the value after
+# the key and its NULs, up to the next NUL).
+Description() {
+  wrestool -x --raw --type=16 "$1" | python3 -c '
+import re, sys
+text = sys.stdin.buffer.read().decode("utf-16-le", "replace")
+found = re.search("FileDescription\0+([^\0]*)", text)
+print(found.group(1) if found else "")'
+}
+description=$(Description "$folder_unix/uninstall.exe")
+[ "$description" = "Removes bezier, which draws cubic Bezier curves with the mouse" ] ||
+  Fail "the uninstaller describes itself as '$description'"
+description=$(Description "$installer")
+[ "$description" = "Installs bezier, which draws cubic Bezier curves with the mouse" ] ||
+  Fail "the installer describes itself as '$description'"
+
+# The uninstall as "Apps & features" or a script runs it, silently: the entry's
+# command line as it is, waited for. When that process has exited, everything
+# is gone.
 quiet=$(EntryValue QuietUninstallString)
-[ "$quiet" = "\"$folder_windows\\uninstall.exe\" /S" ] || Fail "QuietUninstallString is '$quiet'"
-RunWine "$folder_windows\\uninstall.exe" /S || Fail "the uninstaller ended with $?"
+[ "$quiet" = "\"$folder_windows\\uninstall.exe\" /S _?=$folder_windows" ] || Fail "QuietUninstallString is '$quiet'"
 WaitWine
-left=$(OursOnDisk)
-[ -z "$left" ] || Fail "left behind after the uninstall: $left"
-if RunWine reg query "$key" >/dev/null 2>&1; then Fail "the uninstall entry is still there"; fi
+temp=$(find "$drive/users" -maxdepth 2 -type d -name Temp | head -n 1)
+[ -d "$temp" ] || Fail "the prefix has no Temp folder under users"
+temp_before=$(cd "$temp" && ls -A)
+cp "$folder_unix/uninstall.exe" "$Work/uninstall.exe"
+started=$(date +%s%N)
+RunWine "$RunCommandLine" "${key#HKLM\\}" QuietUninstallString || Fail "the uninstaller ended with $?"
+ended=$(date +%s%N)
+# When it has exited: no program, text, shortcut or entry; the uninstaller's
+# own file and the folder at most, which its copy in Temp removes.
+left=$(OursOnDisk | grep -v -x -F -e "$folder_unix" -e "$folder_unix/uninstall.exe" || true)
+[ -z "$left" ] || Fail "left behind when the uninstaller had exited: $left"
+# (The prefix's .reg files are written later: ask the registry itself.)
+if RunWine reg query "$key" >/dev/null 2>&1; then Fail "the uninstall entry is there when the uninstaller has exited"; fi
+WaitUntil 60 "the install folder to go" test ! -e "$folder_unix"
+gone=$(date +%s%N)
+Note "the uninstaller exited after $(((ended - started) / 1000000)) ms with the programs, texts," \
+  "shortcut and entry gone; the folder went $(((gone - ended) / 1000000)) ms after its exit"
 WaitWine
+[ -z "$(OursOnDisk)" ] || Fail "left behind after the uninstall: $(OursOnDisk)"
+# In Temp only the uninstaller's copy, byte for byte the one installed.
+temp_new=$(comm -13 <(echo "$temp_before") <(cd "$temp" && ls -A))
+[ "$(echo "$temp_new" | grep -c .)" -eq 1 ] || Fail "in Temp after the uninstall: '$temp_new', expected one copy"
+cmp -s "$temp/$temp_new" "$Work/uninstall.exe" || Fail "the uninstall left $temp_new in Temp, not its own copy"
+Note "in Temp: $temp_new, the uninstaller's copy, to be deleted at the next restart"
 [ -z "$(OursInRegistry)" ] || Fail "registry lines naming us after the uninstall: $(OursInRegistry)"
 Note "uninstalled: no file, folder, shortcut or registry key of ours left"

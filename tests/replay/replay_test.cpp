@@ -23,7 +23,7 @@
 #include "render/surface.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/packed_position.h"
-#include "tools/png_writer.h"
+#include "tools/image_writers.h"
 
 namespace fs = std::filesystem;
 
@@ -566,8 +566,13 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
        "bezier-replay: more than one events file ('events.txt', '-x')"},
       {"other suffix", "-o out.bmp events.txt", "down 1 2\n", false,
        "bezier-replay: 'out.bmp': the output name must end in .png or .ppm"},
-      {"upper-case suffix", "-o out.PNG events.txt", "down 1 2\n", false,
-       "bezier-replay: 'out.PNG': the output name must end in .png or .ppm"},
+      {"suffix in another case, not the one asked for", "-o out.PNM events.txt", "down 1 2\n",
+       false, "bezier-replay: 'out.PNM': the output name must end in .png or .ppm"},
+      {"suffix alone in another case, no dot", "-o outPNG events.txt", "down 1 2\n", false,
+       "bezier-replay: 'outPNG': the output name must end in .png or .ppm"},
+      // /? asks Windows' tool for its usage; elsewhere it is a file's name.
+      {"/? outside Windows", "-o out.png /?", "down 1 2\n", false,
+       "bezier-replay: cannot open '/?': No such file or directory"},
       {"two event files", "-o out.png events.txt events.txt", "down 1 2\n", false,
        "bezier-replay: more than one events file ('events.txt', 'events.txt')"},
       {"missing event file", "-o out.png missing.txt", "down 1 2\n", false,
@@ -584,6 +589,46 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
     EXPECT_EQ(run.err, c.message + "\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(OtherFiles({"events.txt"}), std::vector<std::string>{});
+  }
+}
+
+// File names are matched in any case on Windows, and .PNG is common on Linux
+// too: the suffix names the format whatever its case.
+TEST_F(ReplayTest, OutputSuffixInAnyCaseNamesTheFormat) {
+  WriteText(In("small.events"), SmallEventText);
+  ASSERT_EQ(Replay("-o lower.png small.events").status, 0);
+  ASSERT_EQ(Replay("-o lower.ppm small.events").status, 0);
+  struct SuffixCase {
+    const char* name;
+    const char* sameAs;
+  };
+  const std::vector<SuffixCase> Cases = {
+      {"upper.PNG", "lower.png"}, {"mixed.Png", "lower.png"}, {"other.pNg", "lower.png"},
+      {"upper.PPM", "lower.ppm"}, {"mixed.Ppm", "lower.ppm"}, {"other.ppM", "lower.ppm"},
+  };
+  for (const SuffixCase& c : Cases) {
+    SCOPED_TRACE(c.name);
+    const ToolRun run = Replay(std::string("-o ") + c.name + " small.events");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(In(c.name)), ReadBytes(In(c.sameAs)));
+  }
+  EXPECT_TRUE(ImagesEqual(DecodePngWithLibpng(In("upper.PNG")), ExpectedImage(SmallEvents)));
+}
+
+// A folder is no events file: said so before anything is read, whether it is
+// named plainly, with a slash after it or after --.
+TEST_F(ReplayTest, FolderAsTheEventsFileIsADirectory) {
+  fs::create_directory(In("folder"));
+  for (const std::string arguments :
+       {"-o out.png folder", "-o out.png folder/", "folder -o out.ppm", "-o out.png -- folder"}) {
+    SCOPED_TRACE(arguments);
+    const std::string named = arguments.find("folder/") != std::string::npos ? "folder/" : "folder";
+    const ToolRun run = Replay(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "bezier-replay: cannot open '" + named + "': Is a directory\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(OtherFiles({"folder"}), std::vector<std::string>{});
   }
 }
 

@@ -35,6 +35,8 @@ Replay=$NativeBuild/bezier-replay
 CloseWindowSender=$NativeBuild/tests/support/e2e-close-window
 Watch=$NativeBuild/tests/support/e2e-watch
 WindowInfo=$Build/tests/support/e2e-window-info.exe
+RunCommandLine=$Build/tests/support/e2e-run-command-line.exe
+DialogText=$Build/tests/support/e2e-dialog-text.exe
 WineRun=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../cmake" && pwd)/wine-run.sh
 # Where the pictures of a failed comparison are kept, a folder per test.
 Artifacts=$Build/e2e-artifacts

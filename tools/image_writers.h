@@ -1,6 +1,7 @@
-// Image files of the surface: an 8-bit RGB PNG written on top of zlib, and a
-// binary PPM beside it. Both builds of the tool must write the same bytes, so the
-// PNG's compression level, window and chunking are fixed here, not left to zlib.
+// The two image writers of the surface: an 8-bit RGB PNG written on top of zlib
+// (png_writer.cpp) and a binary PPM (ppm_writer.cpp). Both builds of the tool
+// must write the same bytes, so the PNG's compression level, window and
+// chunking are fixed in its writer, not left to zlib.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,24 @@
+// bezier-replay's command line:
+//   bezier-replay [-o OUT] [--] [EVENTS]
+// read into what the run is asked to do, or the problem with it.
+#pragma once
+
+#include <string>
+
+enum class Format { Png, Ppm };
+
+// What the command line asks for; a problem is a message for standard error.
+enum class Request { Replay, Usage, Version, Bad };
+
+struct Arguments {
+  std::string out;  // the image file, when haveOut
+  bool haveOut = false;
+  std::string events = "-";  // "-" is standard input
+  bool haveEvents = false;
+  Format format = Format::Ppm;  // of out, or of standard output
+  std::string problem;          // when Bad
+};
+
+extern const char Usage[];
+
+Request ReadArguments(int argc, char** argv, Arguments& arguments);
