@@ -67,7 +67,7 @@ async function run(file, measure) {
   }
 }
 
-const version = await run(page, async (browser) => (await browser.version()).product);
+const version = await run(page, (browser) => browser.version());
 const program = await run(page, async (browser, url) => {
   await openPage(browser, url);
   const rest = await measureRest(browser, true);

@@ -32,11 +32,24 @@ EM_JS(void, StartInput, (), {
   const input = Module.bezierInput = [];
   const WM_KEYDOWN = 0x0100, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202;
   const keys = {"Escape": 0x1B, "ArrowUp": 0x26};
+  // The device pixel under a position in CSS pixels, `start` being the
+  // canvas's edge. A pointer on device pixel d reports d / devicePixelRatio,
+  // rounded: to single precision in Chromium (274 / 1.25 gives 219.1999969),
+  // to Firefox's layout unit of 1/60 CSS pixel there, so that the product can
+  // fall a hair short of d and plain flooring gives the pixel before. Half of
+  // such a unit is the largest error, so a position that short of an edge
+  // counts as on it; 1/64 CSS pixel is well above that and far below a pixel.
+  // The ratio, not canvas.width / the box's width: the box is laid out in the
+  // same rounded units (426.66668701171875 CSS pixels at 3), while the canvas
+  // is 1280 / devicePixelRatio CSS pixels by construction.
+  const EdgeTolerance = 1 / 64;
+  const devicePixel = (position, start) =>
+    Math.floor((position - start + EdgeTolerance) * devicePixelRatio);
   const onPointer = (event) => {
     if (event.button !== 0) return;
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
-    const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+    const x = devicePixel(event.clientX, box.left);
+    const y = devicePixel(event.clientY, box.top);
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
     const down = (event.buttons & 1) !== 0;
     if (down) event.preventDefault();  // no text selection or dragging of the canvas

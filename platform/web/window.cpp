@@ -14,7 +14,8 @@ static bool Shown;
 static char WindowToken;  // the handle of the one window
 
 // The canvas, made the page's first element, its CSS size kept at its device
-// size over the pixel ratio whenever that changes (zoom, another screen).
+// size over the pixel ratio whenever that changes (zoom, another screen, a
+// changed device scale).
 // False when the browser gives it no 2D context: nothing could be shown.
 // clang-format off
 EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
@@ -30,7 +31,17 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
     canvas.style.width = (width / devicePixelRatio) + "px";
     canvas.style.height = (height / devicePixelRatio) + "px";
   };
+  // A zoom changes the ratio with a resize; a move to a screen of another
+  // scale, or a changed device scale, may change it without one. A media query
+  // for the present ratio tells of the change; it is made anew for each ratio.
+  const watchRatio = () => {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener("change", () => {
+      fit();
+      watchRatio();
+    }, {once: true});
+  };
   fit();
+  watchRatio();
   addEventListener("resize", fit);
   document.body.insertBefore(canvas, document.body.firstChild);
   document.title = UTF8ToString(title);
