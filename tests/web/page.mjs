@@ -55,15 +55,16 @@ export const receivedEvents = (actions) =>
 // pixel each one names, which is the one it was given wherever the engine's
 // input can name that pixel. `at` is "corner" (d / scale, the position a real
 // pointer on device pixel d reports) or "middle" ((d + 0.5) / scale). An engine
-// that sends whole CSS pixels only gets the whole CSS pixel nearest the corner,
-// c = round(d / scale), which names device pixel floor(c * scale): a corner
-// where c * scale is whole, the middle of a pixel at scale 1.5 and odd c.
+// that sends whole CSS pixels only gets the last whole CSS pixel at or before
+// the corner, c = floor(d / scale), which names device pixel floor(c * scale),
+// at most d: a corner where c * scale is whole, the middle of a pixel at scale
+// 1.5 and odd c.
 export async function perform(browser, actions, scale, at = "middle") {
   const landed = [], steps = [];
   for (const a of actions) {
     let css, device;
     if (browser.wholeCssPixels) {
-      css = { x: Math.round(a.x / scale), y: Math.round(a.y / scale) };
+      css = { x: Math.floor(a.x / scale), y: Math.floor(a.y / scale) };
       device = { x: Math.floor(css.x * scale), y: Math.floor(css.y * scale) };
     } else {
       const offset = at === "corner" ? 0 : 0.5;
