@@ -88,11 +88,10 @@ export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
     // the viewport: each press and release is preceded by a move to its place.
     async pointer(steps) {
       for (const { kind, x, y } of steps) {
-        if (kind !== "move") await mouse("mouseMoved", x, y);
-        if (kind === "down") buttons = 1;
-        if (kind === "up") buttons = 0;
-        if (kind === "move") await mouse("mouseMoved", x, y);
-        else await mouse(kind === "down" ? "mousePressed" : "mouseReleased", x, y, { button: "left", clickCount: 1 });
+        await mouse("mouseMoved", x, y);
+        if (kind === "move") continue;
+        buttons = kind === "down" ? 1 : 0;
+        await mouse(kind === "down" ? "mousePressed" : "mouseReleased", x, y, { button: "left", clickCount: 1 });
       }
     },
     async key(key) {
