@@ -120,6 +120,12 @@ export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
       child.kill("SIGKILL");
       rmSync(profile, { recursive: true, force: true });
     },
+    // What the screen shows of the viewport's top-left width x height CSS
+    // pixels, as a PNG of its device pixels.
+    async screenshot(width, height) {
+      const shot = await page("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width, height, scale: 1 } });
+      return Buffer.from(shot.data, "base64");
+    },
     version: async () => (await send("Browser.getVersion")).product,
     processInfo: () => send("SystemInfo.getProcessInfo"),
   };

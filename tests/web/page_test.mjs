@@ -5,7 +5,8 @@
 // input takes fractions of a CSS pixel (page.mjs, perform). CASE is draw (the
 // presses, moves and releases of FILE), release-outside, keys-and-end, rest,
 // served (over HTTP), no-canvas, scale-change (the ratio changed at the same
-// CSS size, then a drawing) or colour-order (FILE: a page of the program with
+// CSS size, then a drawing), screen (what the screen shows after the drawing
+// of FILE; Chromium only) or colour-order (FILE: a page of the program with
 // colours it never draws put into the surface). The canvas is read back with
 // getImageData and compared, byte for byte, with what the native bezier-replay
 // draws for the presses and releases that landed on it.
@@ -231,6 +232,21 @@ const Cases = {
     const landed = await perform(browser, parseActions(readFileSync(file, "utf8")), scale, at);
     await waitHandled(browser);
     await checkPicture(browser, "scale-change", receivedEvents(landed));
+  },
+
+  // What the screen shows is the canvas: a screenshot of the canvas's place,
+  // after drawing, holds the replay image (ImageMagick turns it into RGB).
+  async screen(browser) {
+    if (!browser.screenshot) throw new Error(`${browser.engine} takes no screenshots`);
+    await openPage(browser, pageUrl);
+    const landed = await perform(browser, parseActions(readFileSync(file, "utf8")), scale, at);
+    await waitHandled(browser);
+    const shot = await browser.screenshot(Width / scale, Height / scale);
+    const rgb = execFileSync("convert", ["png:-", "-depth", "8", "rgb:-"], { input: shot, maxBuffer: 64 << 20 });
+    const rgba = Buffer.alloc(Width * Height * 4, 255);
+    for (let i = 0; i < Math.min(rgb.length / 3, Width * Height); i++) rgba.set(rgb.subarray(3 * i, 3 * i + 3), 4 * i);
+    check(rgb.length === Width * Height * 3, `the screenshot holds ${rgb.length} bytes of RGB`);
+    checkSamePicture(rgba, replayImage("screen", receivedEvents(landed)), "screen");
   },
 
   // The program with colours it never draws put into its surface: the canvas
