@@ -8,6 +8,7 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { keySource, pointerSource } from "./actions.mjs";
 
 const FirefoxPath = process.env.FIREFOX || "/usr/bin/firefox-esr";
 const Viewport = { width: 1600, height: 1200 };
@@ -76,7 +77,6 @@ export async function launchFirefox({ scale = 1 } = {}) {
   await send("session.subscribe", { events: ["log.entryAdded"] });
 
   const perform = (source) => send("input.performActions", { context, actions: [source] });
-  const Keys = { Escape: "\uE00C", ArrowUp: "\uE013", a: "a" };
 
   return {
     engine: "firefox",
@@ -97,19 +97,8 @@ export async function launchFirefox({ scale = 1 } = {}) {
       if (reply.type === "exception") throw new Error(`${expression}: ${reply.exceptionDetails.text}`);
       return JSON.parse(reply.result.value);
     },
-    async pointer(steps) {
-      const actions = [];
-      for (const { kind, x, y } of steps) {
-        actions.push({ type: "pointerMove", x, y, origin: "viewport", duration: 0 });
-        if (kind === "down") actions.push({ type: "pointerDown", button: 0 });
-        if (kind === "up") actions.push({ type: "pointerUp", button: 0 });
-      }
-      await perform({ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions });
-    },
-    async key(key) {
-      await perform({ type: "key", id: "keyboard",
-                      actions: [{ type: "keyDown", value: Keys[key] }, { type: "keyUp", value: Keys[key] }] });
-    },
+    pointer: (steps) => perform(pointerSource(steps)),
+    key: (key) => perform(keySource(key)),
     // A new ratio at the same CSS size of the viewport: no resize event.
     async setScale(ratio) {
       await send("browsingContext.setViewport", { context, viewport: Viewport, devicePixelRatio: ratio });

@@ -5,6 +5,7 @@
 // input, at whole CSS pixels.
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
+import { keySource, pointerSource } from "./actions.mjs";
 
 const DriverPath = process.env.WEBKIT_DRIVER || "/usr/bin/WebKitWebDriver";
 const BrowserPath = process.env.WEBKIT_BROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -88,7 +89,6 @@ export async function launchWebKit({ scale = 1 } = {}) {
   const at = `/session/${session.sessionId}`;
   await call("POST", `${at}/window/rect`, { x: 0, y: 0, width: 1600, height: 1200 });
   const perform = (source) => call("POST", `${at}/actions`, { actions: [source] });
-  const Keys = { Escape: "\uE00C", ArrowUp: "\uE013", a: "a" };
 
   return {
     engine: "webkit",
@@ -111,19 +111,8 @@ export async function launchWebKit({ scale = 1 } = {}) {
       if (answer.error !== undefined) throw new Error(`${expression}: ${answer.error}`);
       return JSON.parse(answer.json);
     },
-    async pointer(steps) {
-      const actions = [];
-      for (const { kind, x, y } of steps) {
-        actions.push({ type: "pointerMove", x, y, origin: "viewport", duration: 0 });
-        if (kind === "down") actions.push({ type: "pointerDown", button: 0 });
-        if (kind === "up") actions.push({ type: "pointerUp", button: 0 });
-      }
-      await perform({ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions });
-    },
-    async key(key) {
-      await perform({ type: "key", id: "keyboard",
-                      actions: [{ type: "keyDown", value: Keys[key] }, { type: "keyUp", value: Keys[key] }] });
-    },
+    pointer: (steps) => perform(pointerSource(steps)),
+    key: (key) => perform(keySource(key)),
     async close() {
       try { await call("DELETE", at); } catch { /* it may be gone already */ }
       stopAll();
