@@ -23,7 +23,12 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   canvas.id = "window";
   canvas.width = width;
   canvas.height = height;
-  const context = canvas.getContext("2d", {alpha: false});
+  // Desynchronized, the hint for drawing with low latency: in headless
+  // Chromium a click (a dot for the press, one for the release) then costs
+  // its renderer 6.1 to 6.9 ms instead of 8.5 to 9.3 (bench/web-loop.mjs, three
+  // runs each), the canvas reads back the same and the screen shows it.
+  // Engines without it ignore the hint.
+  const context = canvas.getContext("2d", {alpha: false, desynchronized: true});
   if (!context) return false;
   canvas.style.display = "block";
   canvas.style.touchAction = "none";
