@@ -21,7 +21,7 @@ case ${1:-} in
     ;;
 esac
 
-if [ "$preset" = linux-aarch64 ]; then scripts/install-deps.sh tests; else scripts/install-deps.sh; fi
+scripts/install-deps.sh all
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G "$generator")

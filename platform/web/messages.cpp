@@ -32,11 +32,24 @@ EM_JS(void, StartInput, (), {
   const input = Module.bezierInput = [];
   const WM_KEYDOWN = 0x0100, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202;
   const keys = {"Escape": 0x1B, "ArrowUp": 0x26};
+  // The device pixel under a position in CSS pixels, `start` being the
+  // canvas's edge. A pointer on device pixel d reports d / devicePixelRatio
+  // rounded (Chromium keeps single precision: 274 / 1.25 gives 219.1999969),
+  // so that times the ratio it can fall a hair short of d, and plain flooring
+  // gives the pixel before. That rounding is below 1/10000 of a pixel across
+  // the canvas, so a position that short of an edge counts as on it: 1/64 CSS
+  // pixel is far above the rounding and far below a pixel. The ratio, not
+  // canvas.width over the laid-out width: the layout rounds that width too
+  // (Firefox: 426.66668701171875 CSS pixels at 3), while the canvas is
+  // 1280 / devicePixelRatio CSS pixels by construction.
+  const EdgeTolerance = 1 / 64;
+  const devicePixel = (position, start) =>
+    Math.floor((position - start + EdgeTolerance) * devicePixelRatio);
   const onPointer = (event) => {
     if (event.button !== 0) return;
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
-    const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+    const x = devicePixel(event.clientX, box.left);
+    const y = devicePixel(event.clientY, box.top);
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
     const down = (event.buttons & 1) !== 0;
     if (down) event.preventDefault();  // no text selection or dragging of the canvas
