@@ -5,10 +5,12 @@
 
 #include "platform/shared/layer.h"
 
+// messages.cpp: starts listening to the canvas and the page's keys.
+void StartInput();
+
 // Written in JavaScript (EM_JS), so with C linkage.
 extern "C" {
-// messages.cpp: starts and stops listening to the canvas and the page's keys.
-void StartInput();
+// messages.cpp: stops listening; what is queued is dropped.
 void StopInput();
 
 // messagebox.cpp: adds a line of text to the page, below the canvas.

@@ -22,16 +22,24 @@ struct InputRecord {
   uint32_t time;
 };
 
-// Win32's key-state flags in the wParam of mouse messages: left 1, right 2,
-// Shift 4, Control 8, middle 0x10. A press or release is a pointer event of
-// button 0 (pointerdown for the first button, pointermove for a chord); the
-// position is in device pixels of the canvas, packed as Win32 packs it.
+// Win32's key-state flags in the wParam of mouse messages.
+constexpr uint32_t LeftButtonDown = 0x0001;
+constexpr uint32_t RightButtonDown = 0x0002;
+constexpr uint32_t ShiftDown = 0x0004;
+constexpr uint32_t ControlDown = 0x0008;
+constexpr uint32_t MiddleButtonDown = 0x0010;
+
+// A press or release is a pointer event of button 0 (pointerdown for the first
+// button, pointermove for a chord); the position is in device pixels of the
+// canvas, packed as Win32 packs it. The messages, keys and flags come from
+// here, so the page's script and the program name the same numbers.
 // clang-format off
-EM_JS(void, StartInput, (), {
+EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t buttonUp, uint32_t escape,
+                            uint32_t up, uint32_t leftFlag, uint32_t rightFlag, uint32_t shiftFlag,
+                            uint32_t controlFlag, uint32_t middleFlag), {
   const canvas = Module.bezierCanvas;
   const input = Module.bezierInput = [];
-  const WM_KEYDOWN = 0x0100, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202;
-  const keys = {"Escape": 0x1B, "ArrowUp": 0x26};
+  const keys = {"Escape": escape, "ArrowUp": up};
   const onPointer = (event) => {
     if (event.button !== 0) return;
     const box = canvas.getBoundingClientRect();
@@ -40,21 +48,29 @@ EM_JS(void, StartInput, (), {
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
     const down = (event.buttons & 1) !== 0;
     if (down) event.preventDefault();  // no text selection or dragging of the canvas
-    const flags = (down ? 1 : 0) | (event.buttons & 2 ? 2 : 0) | (event.shiftKey ? 4 : 0) |
-                  (event.ctrlKey ? 8 : 0) | (event.buttons & 4 ? 0x10 : 0);
-    input.push([down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, (y << 16) | x, event.timeStamp]);
+    const flags = (down ? leftFlag : 0) | (event.buttons & 2 ? rightFlag : 0) |
+                  (event.shiftKey ? shiftFlag : 0) | (event.ctrlKey ? controlFlag : 0) |
+                  (event.buttons & 4 ? middleFlag : 0);
+    input.push([down ? buttonDown : buttonUp, flags, (y << 16) | x, event.timeStamp]);
   };
   const onKey = (event) => {
     const key = keys[event.key];
     if (key === undefined) return;
     event.preventDefault();  // Up would scroll the page
-    input.push([WM_KEYDOWN, key, 1, event.timeStamp]);  // a repeat count of one
+    input.push([keyDown, key, 1, event.timeStamp]);  // a repeat count of one
   };
   Module.bezierListeners = [[canvas, "pointerdown", onPointer], [canvas, "pointerup", onPointer],
                             [canvas, "pointermove", onPointer], [window, "keydown", onKey]];
   Module.bezierListeners.forEach((entry) => entry[0].addEventListener(entry[1], entry[2]));
 });
+// clang-format on
 
+void StartInput() {
+  ListenToInput(WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP, VK_ESCAPE, VK_UP, LeftButtonDown,
+                RightButtonDown, ShiftDown, ControlDown, MiddleButtonDown);
+}
+
+// clang-format off
 // The window is gone: what is queued goes with it, and nothing more comes.
 EM_JS(void, StopInput, (), {
   const listeners = Module.bezierListeners || [];
