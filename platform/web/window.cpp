@@ -25,7 +25,8 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   const context = canvas.getContext("2d", {alpha: false});
   if (!context) return false;
   canvas.style.display = "block";
-  canvas.style.touchAction = "none";
+  // One finger draws; two still pan and zoom the page.
+  canvas.style.touchAction = "pinch-zoom";
   const fit = () => {
     canvas.style.width = (width / devicePixelRatio) + "px";
     canvas.style.height = (height / devicePixelRatio) + "px";

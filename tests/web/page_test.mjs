@@ -1,9 +1,10 @@
 // One test of the page in headless Chromium, with trusted input:
 //   node page_test.mjs CASE SCALE [FILE]
-// CASE is draw (the presses, moves and releases of FILE), release-outside,
-// keys-and-end, rest, served (over HTTP) or no-canvas; SCALE the device scale factor. The canvas
-// is read back with getImageData and compared, byte for byte, with what the
-// native bezier-replay draws for the presses and releases that landed on it.
+// CASE is a name in the table Cases below (draw takes the presses, moves and
+// releases of FILE, favicon the icon's PNG file); SCALE the device scale
+// factor. The canvas is read back with getImageData and compared, byte for
+// byte, with what the native bezier-replay draws for the presses and releases
+// that landed on it.
 // Settings: E2E_BUILD (the web build: its bezier.html is the page),
 // E2E_NATIVE_BUILD (the native build whose bezier-replay draws the reference),
 // CHROMIUM (the browser) and WORK (a scratch folder).
@@ -12,8 +13,8 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { launchChromium } from "./chromium.mjs";
-import { Height, Width, openPage, parseActions, perform, pressKey, readCanvas, receivedEvents, sleep, waitFor,
-         waitHandled } from "./page.mjs";
+import { Height, Width, openPage, parseActions, parseHands, perform, performHands, pressKey, readCanvas,
+         receivedEvents, sleep, waitFor, waitHandled } from "./page.mjs";
 
 const [caseName, scaleText, file] = process.argv.slice(2);
 const scale = Number(scaleText);
@@ -189,6 +190,116 @@ const Cases = {
     const lines = await pageLines(browser);
     check(JSON.stringify(lines) === JSON.stringify(["Startup failed.", EndText]), `page: ${JSON.stringify(lines)}`);
     check(await browser.evaluate("document.querySelectorAll('canvas').length") === 0, "a canvas on the page");
+  },
+
+  // Touch and pen are the left button, one pointer at a time (the cases below).
+  // A one-finger drag draws as the mouse does, a release off the canvas
+  // included, which the touch's implicit capture brings to the canvas anyway.
+  async "touch-one-finger"(browser) {
+    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await openPage(browser, pageUrl);
+    await performHands(browser, parseHands(`A down 201 301\nA move 231 211\nA up 261 121\n` +
+                                           `A down 601 101\nA move 651 251\nA up 701 401\nA down 0 0\nA up 1279 1023\n` +
+                                           `A down 1101 601\nA move 1450 701\nA up 1450 701\nA down 1201 1011\nA up 1277 1021\n`),
+                       scale);
+    await waitHandled(browser);
+    await checkPicture(browser, `touch-${scale}`, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\ndown 0 0\n" +
+                                                  "up 1279 1023\ndown 1101 601\ndown 1201 1011\nup 1277 1021\n");
+  },
+
+  // While the first finger is down no other pointer is input: a second
+  // finger's tap, lifted before or after the first, and the mouse. Once the
+  // first finger is up the mouse is the left button again. (Two fingers that
+  // move are a pinch or a pan: touch-two-fingers.)
+  async "touch-second-finger"(browser) {
+    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await openPage(browser, pageUrl);
+    await performHands(browser, parseHands(`
+      A down 201 301
+      A move 211 281
+      B down 801 601
+      B up 801 601
+      A move 231 211
+      A up 261 121
+      # the first finger lifted first: the second stays no input
+      A down 601 101
+      B down 901 201
+      A up 701 401
+      B up 901 201
+      # the mouse while a finger is down, then after it
+      A down 301 901
+      mouse down 501 501
+      mouse up 511 511
+      A up 501 1001
+      mouse down 101 101
+      mouse up 201 201`), scale);
+    await waitHandled(browser);
+    await checkPicture(browser, `second-finger-${scale}`, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\n" +
+                                                          "down 301 901\nup 501 1001\ndown 101 101\nup 201 201\n");
+  },
+
+  // Two fingers that move: the browser takes them for the page's zoom or
+  // scroll and cancels both (at (0, 0)). The first finger's press stays a
+  // press without a release. The window is smaller than the canvas, so that
+  // the page can scroll.
+  async "touch-two-fingers"(browser) {
+    const rows = [["pinch", "A down 301 201\nB down 601 401\nA move 251 151\nB move 701 501\nA move 201 101\n" +
+                            "B move 801 601\nB up 801 601\nA up 201 101\n"],
+                  ["pan", "A down 301 601\nB down 601 601\nA move 301 501\nB move 601 501\nA move 301 401\n" +
+                          "B move 601 401\nA move 301 301\nB move 601 301\nB up 601 301\nA up 301 301\n"]];
+    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await browser.page("Emulation.setDeviceMetricsOverride", { width: 1024, height: 768, deviceScaleFactor: scale, mobile: false });
+    for (const [gesture, steps] of rows) {
+      await openPage(browser, pageUrl);
+      await browser.evaluate(`window.cancels = 0; addEventListener("pointercancel", () => cancels++)`);
+      await performHands(browser, parseHands(steps), scale);
+      await waitHandled(browser);
+      const view = await browser.evaluate("({cancels, zoom: visualViewport.scale, scrolled: scrollY})");
+      check(view.cancels === 2, `${gesture}: pointercancel events: ${view.cancels}`);
+      if (gesture === "pinch") check(view.zoom > 1, `pinch: the page's zoom ${view.zoom}`);
+      else check(view.zoom === 1 && view.scrolled > 0, `pan: the page's zoom ${view.zoom}, scrolled by ${view.scrolled}`);
+      await checkPicture(browser, `${gesture}-${scale}`, gesture === "pinch" ? "down 301 201\n" : "down 301 601\n");
+    }
+  },
+
+  // A cancelled touch delivers nothing more, and frees the left button: the
+  // next finger down is the next press.
+  async "touch-cancel"(browser) {
+    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await openPage(browser, pageUrl);
+    await performHands(browser, parseHands("A down 401 301\nA move 451 351\n"), scale);
+    await browser.page("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
+    await performHands(browser, parseHands("C down 601 501\nC move 651 551\nC up 701 601\n"), scale);
+    await waitHandled(browser);
+    await checkPicture(browser, `cancel-${scale}`, "down 401 301\ndown 601 501\nup 701 601\n");
+  },
+
+  // A pen draws as the mouse does; hovering does nothing.
+  async pen(browser) {
+    await openPage(browser, pageUrl);
+    await performHands(browser, parseHands(`pen move 101 101\npen move 301 401\npen down 201 301\npen move 231 211\n` +
+                                           `pen up 261 121\npen move 500 500\npen down 601 101\npen move 651 251\n` +
+                                           `pen up 701 401\npen move 1279 1023\n`), scale);
+    await waitHandled(browser);
+    await checkPicture(browser, `pen-${scale}`, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\n");
+  },
+
+  // A phone, 390 x 844 CSS px: the canvas is shown 1:1, not zoomed out to fit,
+  // and one finger draws.
+  async phone(browser) {
+    await browser.page("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: scale, mobile: true });
+    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await openPage(browser, pageUrl);
+    const view = await browser.evaluate(`(() => {
+      const canvas = document.querySelector("canvas"), box = canvas.getBoundingClientRect();
+      return {zoom: visualViewport.scale, left: box.left, top: box.top, touchAction: getComputedStyle(canvas).touchAction};
+    })()`);
+    check(view.zoom === 1, `the page's zoom on a phone: ${view.zoom}`);
+    check(view.left === 0 && view.top === 0, `canvas at (${view.left}, ${view.top})`);
+    check(view.touchAction === "pinch-zoom", `the canvas's touch-action: ${view.touchAction}`);
+    await performHands(browser, parseHands("A down 201 301\nA move 231 211\nA up 261 121\nA down 1201 1001\nA up 1279 1023\n"), scale);
+    await waitHandled(browser);
+    await checkPicture(browser, `phone-${scale}`, "down 201 301\nup 261 121\ndown 1201 1001\nup 1279 1023\n");
   },
 };
 
