@@ -1,7 +1,9 @@
 // The process: its module handle, pausing, and its end. A pause hands the
 // thread back to the browser (ASYNCIFY unwinds the program's stack and winds it
 // up again when the timer fires), so the frame loop runs unchanged while the
-// page stays responsive. At the end the picture stays and the page says so.
+// page stays responsive. At the end the picture stays, and a banner at the
+// bottom of the viewport says so, in view at any window size, until a click on
+// it or a key; the tab's title says it too.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -9,6 +11,22 @@
 #include "platform/web/layer.h"
 
 static char ModuleToken;
+
+// The banner is the page's (page.html): a status, so a screen reader says it.
+// clang-format off
+EM_JS(void, ShowEnd, (const char* text, const char* titleStart), {
+  const title = document.querySelector("title");
+  title.textContent = UTF8ToString(titleStart) + title.textContent;
+  const banner = document.getElementById("bezier-banner");
+  banner.textContent = UTF8ToString(text);
+  const dismiss = () => {
+    banner.hidden = true;
+    removeEventListener("keydown", dismiss);
+  };
+  banner.addEventListener("click", dismiss);
+  addEventListener("keydown", dismiss);
+});
+// clang-format on
 
 // Only the running program's own module is asked for, by a null name.
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
@@ -19,6 +37,6 @@ void WINAPI Sleep(DWORD dwMilliseconds) { emscripten_sleep(dwMilliseconds); }
 
 void WINAPI ExitProcess(UINT uExitCode) {
   StopInput();  // whatever still comes, a second Escape too, does nothing
-  ShowPageLine("The program has ended. Reload the page to start it again.");
+  ShowEnd("The program has ended. Reload the page to start it again.", "Ended: ");
   exit(static_cast<int>(uExitCode));
 }

@@ -24,6 +24,9 @@ const pageUrl = pathToFileURL(pagePath).href;
 const work = process.env.WORK;
 mkdirSync(work, { recursive: true });
 const EndText = "The program has ended. Reload the page to start it again.";
+const CaptionText = "Drag twice on the picture with the left button, a pen or one finger: the first drag sets " +
+                    "the curve's start and its first handle, the second its second handle and its end. " +
+                    "Escape ends the program.";
 
 let failures = 0;
 function check(condition, what) {
@@ -82,8 +85,9 @@ async function checkWindow(browser) {
   check(window.title === "Bezier curves  sse2", `page title '${window.title}'`);
 }
 
-const pageLines = (browser) =>
-  browser.evaluate(`Array.from(document.querySelectorAll(".bezier-note")).map((p) => p.textContent)`);
+// What the page says: its lines and its banner.
+const pageWords = (browser) => browser.evaluate(`({lines: Array.from(document.querySelectorAll(".bezier-note"))
+  .filter((p) => !p.hidden).map((p) => p.textContent), banner: document.getElementById("bezier-banner").textContent})`);
 
 const Cases = {
   async draw(browser) {
@@ -120,19 +124,19 @@ const Cases = {
     await pressKey(browser, "a");
     await waitHandled(browser);
     await checkPicture(browser, `keys-${scale}`, receivedEvents(actions));
-    check((await pageLines(browser)).length === 0, "a line on the page before the end");
+    check((await pageWords(browser)).lines.length === 0, "a line on the page before the end");
     await pressKey(browser, "Escape");
     await waitFor(browser, "Module.exitCode !== undefined", "the program to end");
     check(await browser.evaluate("Module.exitCode") === 0, "exit code after Escape");
-    check(JSON.stringify(await pageLines(browser)) === JSON.stringify([EndText]),
-          `page after Escape: ${JSON.stringify(await pageLines(browser))}`);
+    const ended = JSON.stringify({ lines: [], banner: EndText });
+    check(JSON.stringify(await pageWords(browser)) === ended, `page after Escape: ${JSON.stringify(await pageWords(browser))}`);
     const passes = await browser.evaluate("Module.bezierLayer.passes");
     await perform(browser, parseActions("down 700 700\nup 800 800\n"), scale);
     await pressKey(browser, "Escape");
     await sleep(300);
     check(await browser.evaluate("Module.bezierLayer.passes") === passes, "passes after the end");
-    check(JSON.stringify(await pageLines(browser)) === JSON.stringify([EndText]),
-          `page after a second Escape: ${JSON.stringify(await pageLines(browser))}`);
+    check(JSON.stringify(await pageWords(browser)) === ended,
+          `page after a second Escape: ${JSON.stringify(await pageWords(browser))}`);
     await checkPicture(browser, `end-${scale}`, receivedEvents(actions));
   },
 
@@ -187,8 +191,9 @@ const Cases = {
     await browser.page("Page.navigate", { url: pageUrl });
     await waitFor(browser, "typeof Module !== 'undefined' && Module.exitCode !== undefined", "the program to end");
     check(await browser.evaluate("Module.exitCode") === 1, "exit code of a failed start-up");
-    const lines = await pageLines(browser);
-    check(JSON.stringify(lines) === JSON.stringify(["Startup failed.", EndText]), `page: ${JSON.stringify(lines)}`);
+    const words = await pageWords(browser);
+    check(JSON.stringify(words) === JSON.stringify({ lines: ["Startup failed."], banner: EndText }),
+          `page: ${JSON.stringify(words)}`);
     check(await browser.evaluate("document.querySelectorAll('canvas').length") === 0, "a canvas on the page");
   },
 
@@ -300,6 +305,81 @@ const Cases = {
     await performHands(browser, parseHands("A down 201 301\nA move 231 211\nA up 261 121\nA down 1201 1001\nA up 1279 1023\n"), scale);
     await waitHandled(browser);
     await checkPicture(browser, `phone-${scale}`, "down 201 301\nup 261 121\ndown 1201 1001\nup 1279 1023\n");
+  },
+
+  // The end is in view at every window size: the banner lies inside the
+  // viewport, on top, one line high; the tab's title says it too; the canvas
+  // stays at the corner with its picture; a click on the banner or a key
+  // dismisses it.
+  async "end-banner"(browser) {
+    const rows = [[1024, 768, 1, "click"], [1024, 768, 2, "key"], [1920, 960, 1, "key"], [1920, 960, 2, "click"]];
+    for (const [width, height, ratio, dismissal] of rows) {
+      const what = `${width} x ${height} at scale ${ratio}`;
+      await browser.page("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: ratio, mobile: false });
+      await openPage(browser, pageUrl);
+      const actions = parseActions("down 101 101\nup 901 701\n");  // in view at every size
+      await perform(browser, actions, ratio);
+      await pressKey(browser, "Escape");
+      await waitFor(browser, "Module.exitCode !== undefined", "the program to end");
+      const end = await browser.evaluate(`(() => {
+        const banner = document.getElementById("bezier-banner"), box = banner.getBoundingClientRect();
+        const view = document.documentElement, style = getComputedStyle(banner);
+        const text = document.createRange();
+        text.selectNodeContents(banner);
+        const canvas = document.querySelector("canvas").getBoundingClientRect();
+        return {text: banner.textContent, left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+                height: box.height, lines: text.getClientRects().length, viewWidth: view.clientWidth,
+                viewHeight: view.clientHeight, lineHeight: parseFloat(style.lineHeight),
+                onTop: document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2) === banner,
+                canvasLeft: canvas.left, canvasTop: canvas.top,
+                title: document.querySelector("title").textContent};
+      })()`);
+      check(end.text === EndText, `${what}: banner '${end.text}'`);
+      check(end.left >= 0 && end.top >= 0 && end.right <= end.viewWidth && end.bottom <= end.viewHeight,
+            `${what}: banner at (${end.left}, ${end.top})-(${end.right}, ${end.bottom}), viewport ${end.viewWidth} x ${end.viewHeight}`);
+      check(end.bottom === end.viewHeight, `${what}: banner ends at ${end.bottom}, not at the viewport's bottom`);
+      check(end.lines === 1 && end.height <= end.lineHeight + 9, `${what}: banner of ${end.lines} lines, ${end.height} px high`);
+      check(end.onTop, `${what}: something covers the banner`);
+      check(end.canvasLeft === 0 && end.canvasTop === 0, `${what}: canvas at (${end.canvasLeft}, ${end.canvasTop})`);
+      check(end.title === "Ended: Bezier curves  sse2", `${what}: title '${end.title}'`);
+      check((await pageWords(browser)).lines.length === 0, `${what}: lines on the page after the end`);
+      if (dismissal === "click") {
+        const x = (end.left + end.right) / 2, y = (end.top + end.bottom) / 2;
+        await browser.page("Input.dispatchMouseEvent", { type: "mousePressed", x, y, button: "left", buttons: 1, clickCount: 1 });
+        await browser.page("Input.dispatchMouseEvent", { type: "mouseReleased", x, y, button: "left", buttons: 0, clickCount: 1 });
+      } else {
+        await pressKey(browser, "a");
+      }
+      const shown = await browser.evaluate(`document.getElementById("bezier-banner").getClientRects().length`);
+      check(shown === 0, `${what}: the banner is still shown after a ${dismissal}`);
+      await checkPicture(browser, `banner-${width}-${ratio}`, receivedEvents(actions));
+    }
+  },
+
+  // The caption never covers the picture: to the right of the canvas where
+  // the window is wide enough, below it otherwise.
+  async caption(browser) {
+    const rows = [[1920, 960, 1, false, "right"], [1024, 768, 1, false, "below"], [1024, 768, 2, false, "right"],
+                  [390, 844, 3, true, "below"]];
+    for (const [width, height, ratio, mobile, place] of rows) {
+      const what = `${width} x ${height} at scale ${ratio}`;
+      await browser.page("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: ratio, mobile });
+      await openPage(browser, pageUrl);
+      const at = await browser.evaluate(`(() => {
+        const caption = document.getElementById("bezier-caption").getBoundingClientRect();
+        const canvas = document.querySelector("canvas").getBoundingClientRect();
+        return {caption: [caption.left, caption.top, caption.right, caption.bottom],
+                canvas: [canvas.left, canvas.top, canvas.right, canvas.bottom],
+                text: document.getElementById("bezier-caption").textContent.replace(/\\s+/g, " ")};
+      })()`);
+      const [left, top, right, bottom] = at.caption, canvas = at.canvas;
+      check(canvas[0] === 0 && canvas[1] === 0, `${what}: canvas at (${canvas[0]}, ${canvas[1]})`);
+      check(at.text === CaptionText, `${what}: caption '${at.text}'`);
+      const covers = left < canvas[2] && right > canvas[0] && top < canvas[3] && bottom > canvas[1];
+      check(!covers, `${what}: caption ${at.caption} over the canvas ${canvas}`);
+      const found = left >= canvas[2] && top < canvas[3] ? "right" : top >= canvas[3] ? "below" : "elsewhere";
+      check(found === place, `${what}: caption ${found} of the canvas, expected ${place}`);
+    }
   },
 };
 
