@@ -6,6 +6,13 @@
 // and copies just that rectangle, its words turned into the canvas's RGBA
 // bytes; the whole surface the first time. A pass with nothing written does no
 // canvas work at all, and the canvas still always shows the whole surface.
+//
+// A browser may drop a canvas's contents (memory pressure, a GPU reset) and
+// give it back blank with a contextrestored event; as Windows asks for a
+// repaint, that event asks the next presentation for the whole surface. It is
+// known from the event alone: reading the canvas back would cost every pass.
+// After the end no pass comes, so the event's handler paints the picture kept
+// at the end itself.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -16,6 +23,7 @@
 // The rectangle being copied, as RGBA bytes row after row, at its own width.
 static uint8_t CanvasBytes[SurfacePixelCount * 4];
 static bool PresentedOnce;
+static constexpr SurfaceArea WholeSurface = {0, 0, SurfaceWidth, SurfaceHeight};
 
 // Module.bezierLayer counts the passes and the canvas writes, for the tests and
 // the frame-loop measurement; a test that sets its `areas` to a list gets every
@@ -24,6 +32,29 @@ static bool PresentedOnce;
 EM_JS(void, CountPass, (), {
   const layer = Module.bezierLayer || (Module.bezierLayer = {passes: 0, writes: 0, areas: null});
   layer.passes++;
+});
+
+// The browser's request, taken once: the canvas was given back blank.
+EM_JS(bool, CanvasAsksForWholeSurface, (), {
+  const layer = Module.bezierLayer;
+  const asked = layer.wholeAsked === true;
+  layer.wholeAsked = false;
+  return asked;
+});
+
+EM_JS(void, WatchCanvasContents, (), {
+  Module.bezierCanvas.addEventListener("contextrestored", () => {
+    const layer = Module.bezierLayer;
+    if (layer.endPicture) layer.endPicture();
+    else layer.wholeAsked = true;
+  });
+});
+
+// The whole surface's bytes, ready for a blank canvas after the end
+// (PutCanvasArea, below, is a function of the same script).
+EM_JS(void, KeepEndPicture, (const uint8_t* bytes, int width, int height), {
+  if (!Module.bezierContext || !Module.bezierLayer) return;  // nothing was shown
+  Module.bezierLayer.endPicture = () => PutCanvasArea(bytes, 0, 0, width, height);
 });
 
 EM_JS(void, PutCanvasArea, (const uint8_t* bytes, int left, int top, int width, int height), {
@@ -59,10 +90,16 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     return 0;
   CountPass();
   SurfaceArea area = TakeWrittenArea();
-  if (!PresentedOnce) area = {0, 0, SurfaceWidth, SurfaceHeight};
+  if (!PresentedOnce) WatchCanvasContents();
+  if (!PresentedOnce || CanvasAsksForWholeSurface()) area = WholeSurface;
   PresentedOnce = true;
   if (area.Left >= area.Right || area.Top >= area.Bottom) return SurfaceHeight;
   ConvertArea(area);
   PutCanvasArea(CanvasBytes, area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
   return SurfaceHeight;
+}
+
+void KeepPictureAfterEnd() {
+  ConvertArea(WholeSurface);
+  KeepEndPicture(CanvasBytes, SurfaceWidth, SurfaceHeight);
 }

@@ -37,6 +37,7 @@ void WINAPI Sleep(DWORD dwMilliseconds) { emscripten_sleep(dwMilliseconds); }
 
 void WINAPI ExitProcess(UINT uExitCode) {
   StopInput();  // whatever still comes, a second Escape too, does nothing
+  KeepPictureAfterEnd();
   ShowEnd("The program has ended. Reload the page to start it again.", "Ended: ");
   exit(static_cast<int>(uExitCode));
 }

@@ -381,6 +381,34 @@ const Cases = {
       check(found === place, `${what}: caption ${found} of the canvas, expected ${place}`);
     }
   },
+
+  // The browser gave the canvas back blank: the next presentation puts the
+  // whole surface on it, once; after the end the event's handler does.
+  async "context-restored"(browser) {
+    const actions = parseActions("down 201 301\nup 261 121\ndown 601 101\nup 701 401\n");
+    const blank = () => browser.evaluate(`Module.bezierContext.clearRect(0, 0, ${Width}, ${Height})`);
+    const restore = () => browser.evaluate(`Module.bezierCanvas.dispatchEvent(new Event("contextrestored"))`);
+    await openPage(browser, pageUrl);
+    await perform(browser, actions, scale);
+    await waitHandled(browser);
+    await blank();
+    await checkPicture(browser, `blank-${scale}`, "");
+    await browser.evaluate("Module.bezierLayer.areas = []");
+    await restore();
+    const passes = await browser.evaluate("Module.bezierLayer.passes");
+    await waitFor(browser, `Module.bezierLayer.passes > ${passes}`, "a pass after the restore");
+    await checkPicture(browser, `restored-${scale}`, receivedEvents(actions));
+    await sleep(300);
+    const areas = await browser.evaluate("Module.bezierLayer.areas");
+    check(JSON.stringify(areas) === JSON.stringify([[0, 0, Width, Height]]), `canvas writes after a restore: ${JSON.stringify(areas)}`);
+
+    await pressKey(browser, "Escape");
+    await waitFor(browser, "Module.exitCode !== undefined", "the program to end");
+    await blank();
+    await checkPicture(browser, `blank-after-end-${scale}`, "");
+    await restore();
+    await checkPicture(browser, `restored-after-end-${scale}`, receivedEvents(actions));
+  },
 };
 
 if (!Cases[caseName]) throw new Error(`unknown case ${caseName}`);
