@@ -409,6 +409,50 @@ const Cases = {
     await restore();
     await checkPicture(browser, `restored-after-end-${scale}`, receivedEvents(actions));
   },
+
+  // What assistive technology is given: the canvas a picture with a name and
+  // the caption as its description; after the end, the banner as a status and
+  // the page's name saying it has ended. Prints both trees.
+  async accessibility(browser) {
+    await browser.page("Accessibility.enable");
+    const tree = async () => {
+      const { nodes } = await browser.page("Accessibility.getFullAXTree");
+      const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+      const shown = [];
+      const walk = (node, depth) => {
+        if (!node.ignored) {
+          const description = node.description?.value;
+          shown.push({ depth, role: node.role?.value, name: node.name?.value, ...(description ? { description } : {}) });
+        }
+        for (const child of node.childIds || []) if (byId.has(child)) walk(byId.get(child), node.ignored ? depth : depth + 1);
+      };
+      walk(nodes[0], 0);
+      return shown;
+    };
+    const print = (what, nodes) => console.log(`${what}:\n` + nodes.map((n) =>
+      `${"  ".repeat(n.depth)}${n.role} "${n.name ?? ""}"${n.description ? ` (description "${n.description}")` : ""}`).join("\n"));
+    await openPage(browser, pageUrl);
+    const start = await tree();
+    print("accessibility tree at start", start);
+    const canvas = start.filter((n) => n.role === "image");
+    // The tree's names and descriptions collapse runs of spaces, as titles do.
+    check(canvas.length === 1 && canvas[0].name === "Bezier curves sse2" && canvas[0].description === CaptionText,
+          `the canvas's node: ${JSON.stringify(canvas)}`);
+    check(start[0].role === "RootWebArea" && start[0].name === "Bezier curves sse2", `the page's node: ${JSON.stringify(start[0])}`);
+    check(start.some((n) => n.role === "StaticText" && n.name === CaptionText), "no caption text");
+    const emptyStatus = start.findIndex((n) => n.role === "status");  // there from the start, so that its words are said
+    check(emptyStatus >= 0 && start[emptyStatus + 1]?.depth !== start[emptyStatus].depth + 1,
+          `the status before the end: ${JSON.stringify(start.slice(emptyStatus, emptyStatus + 2))}`);
+
+    await pressKey(browser, "Escape");
+    await waitFor(browser, "Module.exitCode !== undefined", "the program to end");
+    const end = await tree();
+    print("accessibility tree after the end", end);
+    const status = end.findIndex((n) => n.role === "status");
+    check(status >= 0 && end[status + 1]?.role === "StaticText" && end[status + 1]?.name === EndText,
+          `the status after the end: ${JSON.stringify(end.slice(status, status + 2))}`);
+    check(end[0].name === "Ended: Bezier curves sse2", `the page's name after the end: ${end[0].name}`);
+  },
 };
 
 if (!Cases[caseName]) throw new Error(`unknown case ${caseName}`);
