@@ -160,10 +160,13 @@ const Cases = {
   },
 
   // The page from a web server, as scripts/run.sh --web serves it: the same
-  // one file works over HTTP as from disk.
+  // one file works over HTTP as from disk, and it is the one request: the icon
+  // is inside it, so the browser asks for no /favicon.ico.
   async served(browser) {
     const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
                                      "--directory", dirname(pagePath)]);
+    let requests = "";
+    server.stderr.on("data", (data) => { requests += data; });
     try {
       const port = await new Promise((resolve, reject) => {
         let output = "";
@@ -179,6 +182,9 @@ const Cases = {
       await perform(browser, actions, scale);
       await waitHandled(browser);
       await checkPicture(browser, `served-${scale}`, receivedEvents(actions));
+      await sleep(500);  // a browser asks for a missing icon soon after the page has loaded
+      const asked = requests.split("\n").filter((line) => line.includes('"GET ')).map((line) => /"GET (\S+)[^"]*" (\d+)/.exec(line)?.slice(1).join(" "));
+      check(JSON.stringify(asked) === JSON.stringify([`/${basename(pagePath)} 200`]), `requests: ${JSON.stringify(asked)}`);
     } finally {
       server.kill();
     }
@@ -452,6 +458,24 @@ const Cases = {
     check(status >= 0 && end[status + 1]?.role === "StaticText" && end[status + 1]?.name === EndText,
           `the status after the end: ${JSON.stringify(end.slice(status, status + 2))}`);
     check(end[0].name === "Ended: Bezier curves sse2", `the page's name after the end: ${end[0].name}`);
+  },
+
+  // The icon is inside the page: the PNG drawn from packaging/bezier.svg (FILE),
+  // byte for byte, and the browser shows it at 32 x 32.
+  async favicon(browser) {
+    await openPage(browser, pageUrl);
+    const href = await browser.evaluate(`document.querySelector("link[rel=icon]").href`);
+    const prefix = "data:image/png;base64,";
+    check(href.startsWith(prefix), `the icon's address starts '${href.slice(0, 40)}'`);
+    const bytes = Buffer.from(href.slice(prefix.length), "base64");
+    check(bytes.equals(readFileSync(file)), `the icon's ${bytes.length} bytes differ from ${file}`);
+    const size = await browser.evaluate(`new Promise((resolve) => {
+      const image = new Image();
+      image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
+      image.onerror = () => resolve(null);
+      image.src = document.querySelector("link[rel=icon]").href;
+    })`);
+    check(JSON.stringify(size) === "[32,32]", `the icon as the browser reads it: ${JSON.stringify(size)}`);
   },
 };
 
