@@ -27,6 +27,7 @@ const EndText = "The program has ended. Reload the page to start it again.";
 const CaptionText = "Drag twice on the picture with the left button, a pen or one finger: the first drag sets " +
                     "the curve's start and its first handle, the second its second handle and its end. " +
                     "Escape ends the program.";
+const NoWebAssemblyText = "The program needs WebAssembly, which this browser does not offer or has turned off.";
 
 let failures = 0;
 function check(condition, what) {
@@ -477,10 +478,27 @@ const Cases = {
     })`);
     check(JSON.stringify(size) === "[32,32]", `the icon as the browser reads it: ${JSON.stringify(size)}`);
   },
+
+  // A browser without WebAssembly: the page says so in words.
+  async "no-webassembly"(browser) {
+    await browser.page("Page.navigate", { url: pageUrl });
+    await waitFor(browser, "document.readyState === 'complete'", "the page to load");
+    check(await browser.evaluate("typeof WebAssembly") === "undefined", "the browser still has WebAssembly");
+    const note = await browser.evaluate(`(() => {
+      const note = document.getElementById("bezier-no-webassembly");
+      return {shown: note.getClientRects().length > 0, text: note.textContent.replace(/\\s+/g, " ")};
+    })()`);
+    check(note.shown && note.text === NoWebAssemblyText, `the page's words: ${JSON.stringify(note)}`);
+    check(await browser.evaluate("document.querySelectorAll('canvas').length") === 0, "a canvas on the page");
+    browser.exceptions.length = 0;  // the runtime throws when it finds no WebAssembly
+  },
 };
 
 if (!Cases[caseName]) throw new Error(`unknown case ${caseName}`);
-const browser = await launchChromium({ scale });
+// A browser whose JavaScript engine runs without compiling, as a browser's
+// stricter security settings make it, has no WebAssembly.
+const LaunchArguments = { "no-webassembly": ["--js-flags=--jitless"] };
+const browser = await launchChromium({ scale, extraArgs: LaunchArguments[caseName] || [] });
 try {
   await Cases[caseName](browser);
   check(browser.exceptions.length === 0,
