@@ -275,15 +275,19 @@ const Cases = {
   },
 
   // A cancelled touch delivers nothing more, and frees the left button: the
-  // next finger down is the next press.
+  // next finger down is the next press. A mouse release off the canvas, which
+  // is not delivered, frees it too.
   async "touch-cancel"(browser) {
     await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     await openPage(browser, pageUrl);
     await performHands(browser, parseHands("A down 401 301\nA move 451 351\n"), scale);
     await browser.page("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
-    await performHands(browser, parseHands("C down 601 501\nC move 651 551\nC up 701 601\n"), scale);
+    await performHands(browser, parseHands("C down 601 501\nC move 651 551\nC up 701 601\n" +
+                                           "mouse down 801 201\nmouse move 1450 301\nmouse up 1450 301\n" +
+                                           "D down 901 701\nD up 1001 801\n"), scale);
     await waitHandled(browser);
-    await checkPicture(browser, `cancel-${scale}`, "down 401 301\ndown 601 501\nup 701 601\n");
+    await checkPicture(browser, `cancel-${scale}`, "down 401 301\ndown 601 501\nup 701 601\ndown 801 201\n" +
+                                                   "down 901 701\nup 1001 801\n");
   },
 
   // A pen draws as the mouse does; hovering does nothing.
