@@ -28,7 +28,13 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   const context = canvas.getContext("2d", {alpha: false, desynchronized: true});
   if (!context) return false;
   canvas.style.display = "block";
-  canvas.style.touchAction = "none";
+  // One finger draws; two still pan and zoom the page.
+  canvas.style.touchAction = "pinch-zoom";
+  // A picture for assistive technology, named as the window is, and
+  // described by the page's caption of how to draw.
+  canvas.setAttribute("role", "img");
+  canvas.setAttribute("aria-label", UTF8ToString(title));
+  canvas.setAttribute("aria-describedby", "bezier-caption");
   const fit = () => {
     canvas.style.width = (width / devicePixelRatio) + "px";
     canvas.style.height = (height / devicePixelRatio) + "px";

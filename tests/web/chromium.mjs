@@ -81,6 +81,8 @@ export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
     wholeCssPixels: false,
     page,
     exceptions: () => exceptions.map((e) => e.exception?.description || e.text),
+    // For a case whose page throws on purpose.
+    forgetExceptions: () => { exceptions.length = 0; },
     async navigate(url) {
       await page("Page.navigate", { url });
     },

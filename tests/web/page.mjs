@@ -95,3 +95,47 @@ export async function readCanvas(browser) {
   })()`);
   return Buffer.from(base64, "base64");
 }
+
+// Several hands at once: `HAND KIND X Y` lines, HAND being `mouse`, `pen` or a
+// finger's letter (`A`, `B`), KIND `down`, `move` or `up`, in device pixels of
+// the canvas; blank lines and # comments skipped. Touches need
+// Emulation.setTouchEmulationEnabled first.
+export function parseHands(text) {
+  const steps = [];
+  for (const line of text.split("\n")) {
+    const trimmed = line.trim();
+    if (trimmed === "" || trimmed.startsWith("#")) continue;
+    const [hand, kind, x, y] = trimmed.split(/\s+/);
+    if (!["down", "move", "up"].includes(kind)) throw new Error(`bad step: ${line}`);
+    steps.push({ hand, kind, x: Number(x), y: Number(y) });
+  }
+  return steps;
+}
+
+// Sends the steps as trusted input, each position the middle of its device
+// pixel. A touchStart or touchMove lists every finger on the screen, a
+// touchEnd the finger lifted, as the DevTools protocol takes them.
+export async function performHands(browser, steps, scale) {
+  const css = (device) => (device + 0.5) / scale;
+  const fingers = new Map();
+  const held = new Set();
+  for (const s of steps) {
+    const at = { x: css(s.x), y: css(s.y) };
+    if (s.hand === "mouse" || s.hand === "pen") {
+      const pointerType = s.hand;
+      const type = { down: "mousePressed", move: "mouseMoved", up: "mouseReleased" }[s.kind];
+      if (s.kind === "down") held.add(s.hand);
+      if (s.kind === "up") held.delete(s.hand);
+      const pressed = s.kind !== "move" ? { button: "left", clickCount: 1 } : {};
+      await browser.page("Input.dispatchMouseEvent",
+                         { type, ...at, ...pressed, buttons: held.has(s.hand) ? 1 : 0, pointerType });
+    } else if (s.kind === "up") {
+      fingers.delete(s.hand);
+      await browser.page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ ...at, id: s.hand.charCodeAt(0) }] });
+    } else {
+      fingers.set(s.hand, { ...at, id: s.hand.charCodeAt(0) });
+      await browser.page("Input.dispatchTouchEvent",
+                         { type: s.kind === "down" ? "touchStart" : "touchMove", touchPoints: [...fingers.values()] });
+    }
+  }
+}
