@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs, as root, the Debian packages the build and the tests need; does nothing
-# for packages that are already there. Shared by scripts/run.sh and scripts/test.sh.
-#   scripts/install-deps.sh [tests]
-# With "tests" (scripts/test.sh, scripts/package.sh deb-arm64) also what only
-# the tests and the other builds need: the 64-bit ARM build's packages, for
-# which the arm64 architecture is added to dpkg; scripts/run.sh never adds it.
+# Installs, as root, the Debian packages that one command needs; does nothing
+# for packages that are already there.
+#   scripts/install-deps.sh [GROUP]         install GROUP's packages (default: all)
+#   scripts/install-deps.sh --list [GROUP]  print them, one a line
+# Groups: native (scripts/run.sh: the Linux program, and its demo without a
+# display), windows (scripts/run.sh --windows: the Windows build and Wine),
+# web (scripts/run.sh --web: the page, its server and its demo), all
+# (scripts/test.sh and scripts/package.sh: every build, test and package,
+# the 64-bit ARM build's among them, for which the arm64 architecture is
+# added to dpkg; no other group adds it).
+# A package any test or package needs goes into `all`; the other groups name
+# some of its packages, and a test checks that they are among them.
 set -euo pipefail
 
-packages=(
+all=(
   cmake g++ make pkg-config
   libx11-dev libxext-dev libxdamage-dev libxtst-dev libxcursor-dev libxfixes-dev
   libpng-dev zlib1g-dev libz-mingw-w64-dev
@@ -18,8 +24,9 @@ packages=(
   clang libclang-rt-14-dev
   valgrind strace binutils linux-perf util-linux
   clang-format shellcheck
-  # the web page: its toolchain, the browser its tests run in, the server of scripts/run.sh --web
-  emscripten chromium python3
+  # the web page: its toolchain, the three browsers its tests run in (WebKitGTK
+  # through its WebDriver), the server of scripts/run.sh --web
+  emscripten nodejs chromium firefox-esr webkit2gtk-driver python3
   # the packages: icon bitmaps, the .deb's dependencies, Debian's checkers, the zip's test
   librsvg2-bin dpkg-dev file lintian desktop-file-utils man-db groff-base unzip
   # the Windows resources: the icon packed and read back, the manifest checked;
@@ -27,7 +34,7 @@ packages=(
   # certificate the signing test makes
   icoutils libxml2-utils nsis osslsigncode openssl
 )
-# the 64-bit ARM build: the cross compiler, SIMDe (SSE on NEON), the emulator
+# The whole list holds the 64-bit ARM build too: the cross compiler, SIMDe (SSE on NEON), the emulator
 # its tests run under, and the arm64 libraries it links and its programs load,
 # from Debian's multiarch; installed in the same apt-get install as the amd64
 # packages, so both architectures' versions stay in step
@@ -37,7 +44,43 @@ aarch64_packages=(
   zlib1g-dev:arm64
   libstdc++6:arm64
 )
-[ "${1:-}" != tests ] || packages+=("${aarch64_packages[@]}")
+all+=("${aarch64_packages[@]}")
+
+# The program without its tests: its build (the icon and manual pages
+# included), and the virtual display, input and screenshot of its demo.
+native=(
+  cmake g++ make pkg-config
+  libx11-dev libxext-dev libxcursor-dev libxfixes-dev zlib1g-dev librsvg2-bin
+  xvfb xauth xdotool x11-utils imagemagick
+)
+# The Windows build, with the helpers of its demo, beside the native tools.
+windows=(
+  "${native[@]}"
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev googletest
+  wine wine32:i386 icoutils
+)
+# The page without its tests: the build (whose install rules, read by every
+# build, find the icon tool), the server, the browser of its demo.
+web=(cmake g++ make emscripten nodejs librsvg2-bin chromium python3)
+
+list=0
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+fi
+[ $# -le 1 ] || { echo "usage: scripts/install-deps.sh [--list] [native | windows | web | all]" >&2; exit 2; }
+group=${1:-all}
+case $group in
+  native) packages=("${native[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
+  web) packages=("${web[@]}") ;;
+  all) packages=("${all[@]}") ;;
+  *) echo "install-deps: unknown group '$1' (native, windows, web or all)" >&2; exit 2 ;;
+esac
+if [ "$list" -eq 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -54,8 +97,11 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 # wine32 is an i386 package: the 32-bit Windows build runs under it.
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-if [ "${1:-}" = tests ]; then
+if [[ " ${missing[*]} " == *:i386* ]]; then
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+fi
+# The arm64 libraries of the 64-bit ARM build come with the whole list only.
+if [ "$group" = all ]; then
   dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
 fi
 export DEBIAN_FRONTEND=noninteractive

@@ -25,7 +25,7 @@ case ${1:-} in
     ;;
 esac
 
-if [ "$preset" = linux-aarch64 ]; then scripts/install-deps.sh tests; else scripts/install-deps.sh; fi
+scripts/install-deps.sh all
 if [ "$preset" = windows-i686 ] && [ -z "${BEZIER_SIGN_PKCS12:-}${BEZIER_SIGN_PKCS11_MODULE:-}" ]; then
   echo "package.sh: not signed: no certificate given (BEZIER_SIGN_PKCS12 or BEZIER_SIGN_PKCS11_MODULE)"
 fi

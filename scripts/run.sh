@@ -22,10 +22,18 @@ for argument in "$@"; do
   esac
 done
 
-scripts/install-deps.sh
+# Each way installs only its own packages, and builds without the tests, which
+# need many more (scripts/test.sh builds them; its presets turn them on again).
+if [ "$web" -eq 1 ]; then
+  scripts/install-deps.sh web
+elif [ "$windows" -eq 1 ]; then
+  scripts/install-deps.sh windows
+else
+  scripts/install-deps.sh native
+fi
 
 if [ "$web" -eq 1 ]; then
-  cmake --preset web >/dev/null
+  cmake --preset web -DBEZIER_TESTS=OFF >/dev/null
   cmake --build --preset web --target bezier
   # The page is one file; any static server will do. Port 0: the system picks
   # a free one, and the server's first line names it.
@@ -56,7 +64,7 @@ fi
 
 # The native tools are needed either way: bezier-replay draws the reference the
 # demo's screen is checked against.
-cmake --preset native >/dev/null
+cmake --preset native -DBEZIER_TESTS=OFF -DBEZIER_BENCH=OFF >/dev/null
 cmake --build --preset native --target bezier bezier-replay
 if [ "$windows" -eq 1 ]; then
   cmake --preset windows-i686 >/dev/null

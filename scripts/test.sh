@@ -8,7 +8,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
-scripts/install-deps.sh tests || exit 1
+scripts/install-deps.sh all || exit 1
 
 presets=("$@")
 if [ ${#presets[@]} -eq 0 ]; then

@@ -8,6 +8,15 @@
 // named. A left press or release over the canvas is a message, anywhere else
 // nothing: there is no capture, so a release outside the canvas is not
 // delivered, as on Win32. Of the keys only Escape and Up are messages.
+//
+// Mouse, pen and touch are all the left button, as Windows promotes a touch
+// screen's primary touch to the mouse: one pointer at a time, the primary one
+// of its kind, and while its press is held no other pointer is input, so a
+// second finger adds nothing. A pointercancel (the browser took the touch for
+// a pinch or a pan, or lost the pen) is dropped: the person never lifted there,
+// and a release would draw a line, or a whole curve, to a place nobody chose;
+// the press stays a press without a release, as a gesture leaves it on
+// Windows, and the next pointer down is the next press.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -22,39 +31,78 @@ struct InputRecord {
   uint32_t time;
 };
 
-// Win32's key-state flags in the wParam of mouse messages: left 1, right 2,
-// Shift 4, Control 8, middle 0x10. A press or release is a pointer event of
-// button 0 (pointerdown for the first button, pointermove for a chord); the
-// position is in device pixels of the canvas, packed as Win32 packs it.
+// Win32's key-state flags in the wParam of mouse messages.
+constexpr uint32_t LeftButtonDown = 0x0001;
+constexpr uint32_t RightButtonDown = 0x0002;
+constexpr uint32_t ShiftDown = 0x0004;
+constexpr uint32_t ControlDown = 0x0008;
+constexpr uint32_t MiddleButtonDown = 0x0010;
+
+// A press or release is a pointer event of button 0 (pointerdown for the first
+// button, pointermove for a chord) from the pointer that holds the press, or
+// from any primary pointer when none holds it; the position is in device
+// pixels of the canvas, packed as Win32 packs it. The messages, keys and flags
+// come from here, so the page's script and the program name the same numbers.
 // clang-format off
-EM_JS(void, StartInput, (), {
+EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t buttonUp, uint32_t escape,
+                            uint32_t up, uint32_t leftFlag, uint32_t rightFlag, uint32_t shiftFlag,
+                            uint32_t controlFlag, uint32_t middleFlag), {
   const canvas = Module.bezierCanvas;
   const input = Module.bezierInput = [];
-  const WM_KEYDOWN = 0x0100, WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202;
-  const keys = {"Escape": 0x1B, "ArrowUp": 0x26};
+  const keys = {"Escape": escape, "ArrowUp": up};
+  let holder = null;  // the pointerId whose press was delivered and not yet released
+  // The device pixel under a position in CSS pixels, `start` being the
+  // canvas's edge. A pointer on device pixel d reports d / devicePixelRatio
+  // rounded (Chromium keeps single precision: 274 / 1.25 gives 219.1999969),
+  // so that times the ratio it can fall a hair short of d, and plain flooring
+  // gives the pixel before. That rounding is below 1/10000 of a pixel across
+  // the canvas, so a position that short of an edge counts as on it: 1/64 CSS
+  // pixel is far above the rounding and far below a pixel. The ratio, not
+  // canvas.width over the laid-out width: the layout rounds that width too
+  // (Firefox: 426.66668701171875 CSS pixels at 3), while the canvas is
+  // 1280 / devicePixelRatio CSS pixels by construction.
+  const EdgeTolerance = 1 / 64;
+  const devicePixel = (position, start) =>
+    Math.floor((position - start + EdgeTolerance) * devicePixelRatio);
   const onPointer = (event) => {
-    if (event.button !== 0) return;
+    if (event.button !== 0 || !event.isPrimary) return;
+    if (holder !== null && event.pointerId !== holder) return;  // another pointer holds the press
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
-    const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+    const x = devicePixel(event.clientX, box.left);
+    const y = devicePixel(event.clientY, box.top);
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
     const down = (event.buttons & 1) !== 0;
+    holder = down ? event.pointerId : null;
     if (down) event.preventDefault();  // no text selection or dragging of the canvas
-    const flags = (down ? 1 : 0) | (event.buttons & 2 ? 2 : 0) | (event.shiftKey ? 4 : 0) |
-                  (event.ctrlKey ? 8 : 0) | (event.buttons & 4 ? 0x10 : 0);
-    input.push([down ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, (y << 16) | x, event.timeStamp]);
+    const flags = (down ? leftFlag : 0) | (event.buttons & 2 ? rightFlag : 0) |
+                  (event.shiftKey ? shiftFlag : 0) | (event.ctrlKey ? controlFlag : 0) |
+                  (event.buttons & 4 ? middleFlag : 0);
+    input.push([down ? buttonDown : buttonUp, flags, (y << 16) | x, event.timeStamp]);
+  };
+  // A release off the canvas, or a cancel, frees the press without a message
+  // (a release on it has bubbled here after onPointer).
+  const onPointerGone = (event) => {
+    if (event.pointerId === holder) holder = null;
   };
   const onKey = (event) => {
     const key = keys[event.key];
     if (key === undefined) return;
     event.preventDefault();  // Up would scroll the page
-    input.push([WM_KEYDOWN, key, 1, event.timeStamp]);  // a repeat count of one
+    input.push([keyDown, key, 1, event.timeStamp]);  // a repeat count of one
   };
   Module.bezierListeners = [[canvas, "pointerdown", onPointer], [canvas, "pointerup", onPointer],
-                            [canvas, "pointermove", onPointer], [window, "keydown", onKey]];
+                            [canvas, "pointermove", onPointer], [window, "pointerup", onPointerGone],
+                            [window, "pointercancel", onPointerGone], [window, "keydown", onKey]];
   Module.bezierListeners.forEach((entry) => entry[0].addEventListener(entry[1], entry[2]));
 });
+// clang-format on
 
+void StartInput() {
+  ListenToInput(WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP, VK_ESCAPE, VK_UP, LeftButtonDown,
+                RightButtonDown, ShiftDown, ControlDown, MiddleButtonDown);
+}
+
+// clang-format off
 // The window is gone: what is queued goes with it, and nothing more comes.
 EM_JS(void, StopInput, (), {
   const listeners = Module.bezierListeners || [];

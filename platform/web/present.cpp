@@ -1,8 +1,15 @@
 // The presentation's canvas half: the area platform/shared/presentation.cpp
-// chooses (the whole surface the first time, then what was written) goes onto
-// the canvas, its words turned into the canvas's RGBA bytes. A pass with
-// nothing to send does no canvas work at all. Reading the Surface's words is
-// why this file includes render/surface.h.
+// chooses (the whole surface the first time, then what was written and what
+// was asked for) goes onto the canvas, its words turned into the canvas's RGBA
+// bytes. A pass with nothing to send does no canvas work at all. Reading the
+// Surface's words is why this file includes render/surface.h.
+//
+// A browser may drop a canvas's contents (memory pressure, a GPU reset) and
+// give it back blank with a contextrestored event; as Windows asks for a
+// repaint, that event asks the shared policy to redraw the whole surface at
+// the next presentation. It is known from the event alone: reading the canvas
+// back would cost every pass. After the end no pass comes, so the event's
+// handler paints the picture kept at the end itself.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -12,6 +19,8 @@
 
 // The rectangle being copied, as RGBA bytes row after row, at its own width.
 static uint8_t CanvasBytes[SurfacePixelCount * 4];
+static bool WatchingCanvas;
+static constexpr SurfaceArea WholeSurface = {0, 0, SurfaceWidth, SurfaceHeight};
 
 // Module.bezierLayer counts the passes and the canvas writes, for the tests and
 // the frame-loop measurement; a test that sets its `areas` to a list gets every
@@ -20,6 +29,29 @@ static uint8_t CanvasBytes[SurfacePixelCount * 4];
 EM_JS(void, CountPass, (), {
   const layer = Module.bezierLayer || (Module.bezierLayer = {passes: 0, writes: 0, areas: null});
   layer.passes++;
+});
+
+// The browser's request, taken once: the canvas was given back blank.
+EM_JS(bool, CanvasAsksForWholeSurface, (), {
+  const layer = Module.bezierLayer;
+  const asked = layer.wholeAsked === true;
+  layer.wholeAsked = false;
+  return asked;
+});
+
+EM_JS(void, WatchCanvasContents, (), {
+  Module.bezierCanvas.addEventListener("contextrestored", () => {
+    const layer = Module.bezierLayer;
+    if (layer.endPicture) layer.endPicture();
+    else layer.wholeAsked = true;
+  });
+});
+
+// The whole surface's bytes, ready for a blank canvas after the end
+// (PutCanvasArea, below, is a function of the same script).
+EM_JS(void, KeepEndPicture, (const uint8_t* bytes, int width, int height), {
+  if (!Module.bezierContext || !Module.bezierLayer) return;  // nothing was shown
+  Module.bezierLayer.endPicture = () => PutCanvasArea(bytes, 0, 0, width, height);
 });
 
 EM_JS(void, PutCanvasArea, (const uint8_t* bytes, int left, int top, int width, int height), {
@@ -49,10 +81,18 @@ static void ConvertArea(const SurfaceArea& area) {
 
 bool ReadyToPresent() {
   CountPass();
+  if (!WatchingCanvas) WatchCanvasContents();
+  WatchingCanvas = true;
+  if (CanvasAsksForWholeSurface()) AskToRedraw(0, 0, SurfaceWidth, SurfaceHeight);
   return true;
 }
 
 void PresentArea(const SurfaceArea& area) {
   ConvertArea(area);
   PutCanvasArea(CanvasBytes, area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
+}
+
+void KeepPictureAfterEnd() {
+  ConvertArea(WholeSurface);
+  KeepEndPicture(CanvasBytes, SurfaceWidth, SurfaceHeight);
 }

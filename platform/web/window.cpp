@@ -11,7 +11,8 @@
 static char WindowToken;  // the handle of the one window
 
 // The canvas, made the page's first element, its CSS size kept at its device
-// size over the pixel ratio whenever that changes (zoom, another screen).
+// size over the pixel ratio whenever that changes (zoom, another screen, a
+// changed device scale).
 // False when the browser gives it no 2D context: nothing could be shown.
 // clang-format off
 EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
@@ -19,15 +20,36 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   canvas.id = "window";
   canvas.width = width;
   canvas.height = height;
-  const context = canvas.getContext("2d", {alpha: false});
+  // Desynchronized, the hint for drawing with low latency: in headless
+  // Chromium a click (a dot for the press, one for the release) then costs
+  // its renderer 6.1 to 6.9 ms instead of 8.5 to 9.3 (bench/web-loop.mjs, three
+  // runs each), the canvas reads back the same and the screen shows it.
+  // Engines without it ignore the hint.
+  const context = canvas.getContext("2d", {alpha: false, desynchronized: true});
   if (!context) return false;
   canvas.style.display = "block";
-  canvas.style.touchAction = "none";
+  // One finger draws; two still pan and zoom the page.
+  canvas.style.touchAction = "pinch-zoom";
+  // A picture for assistive technology, named as the window is, and
+  // described by the page's caption of how to draw.
+  canvas.setAttribute("role", "img");
+  canvas.setAttribute("aria-label", UTF8ToString(title));
+  canvas.setAttribute("aria-describedby", "bezier-caption");
   const fit = () => {
     canvas.style.width = (width / devicePixelRatio) + "px";
     canvas.style.height = (height / devicePixelRatio) + "px";
   };
+  // A zoom changes the ratio with a resize; a move to a screen of another
+  // scale, or a changed device scale, may change it without one. A media query
+  // for the present ratio tells of the change; it is made anew for each ratio.
+  const watchRatio = () => {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener("change", () => {
+      fit();
+      watchRatio();
+    }, {once: true});
+  };
   fit();
+  watchRatio();
   addEventListener("resize", fit);
   document.body.insertBefore(canvas, document.body.firstChild);
   document.title = UTF8ToString(title);

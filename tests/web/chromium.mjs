@@ -70,9 +70,46 @@ export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
   await page("Page.enable");
   await page("Runtime.enable");
 
+  // The pressed-button mask as the protocol wants it with each mouse event.
+  let buttons = 0;
+  const mouse = (type, x, y, extra = {}) => page("Input.dispatchMouseEvent", { type, x, y, buttons, ...extra });
+  const KeyCodes = { Escape: 27, ArrowUp: 38, a: 65 };
+
   return {
+    engine: "chromium",
+    // Mouse positions go as they are given, fractions of a CSS pixel included.
+    wholeCssPixels: false,
     page,
-    exceptions,
+    exceptions: () => exceptions.map((e) => e.exception?.description || e.text),
+    // For a case whose page throws on purpose.
+    forgetExceptions: () => { exceptions.length = 0; },
+    async navigate(url) {
+      await page("Page.navigate", { url });
+    },
+    // Steps of the hand, {kind: "move" | "down" | "up", x, y} in CSS pixels of
+    // the viewport: each press and release is preceded by a move to its place.
+    async pointer(steps) {
+      for (const { kind, x, y } of steps) {
+        await mouse("mouseMoved", x, y);
+        if (kind === "move") continue;
+        buttons = kind === "down" ? 1 : 0;
+        await mouse(kind === "down" ? "mousePressed" : "mouseReleased", x, y, { button: "left", clickCount: 1 });
+      }
+    },
+    async key(key) {
+      const common = { key, code: key === "a" ? "KeyA" : key, windowsVirtualKeyCode: KeyCodes[key] };
+      await page("Input.dispatchKeyEvent", { type: "keyDown", ...common });
+      await page("Input.dispatchKeyEvent", { type: "keyUp", ...common });
+    },
+    // A new device scale at the same CSS size of the viewport, as a move to a
+    // screen of another scale gives: no resize event.
+    // Headless Chromium draws a frame only when asked, and a page hears of
+    // media changes at a frame; a window moved to another screen is drawn
+    // anew there, so a frame is asked for (a screenshot of one pixel).
+    async setScale(ratio) {
+      await page("Emulation.setDeviceMetricsOverride", { width: 1600, height: 1200, deviceScaleFactor: ratio, mobile: false });
+      await page("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width: 1, height: 1, scale: 1 } });
+    },
     // The value of a JavaScript expression in the page, awaited if a promise.
     async evaluate(expression) {
       const reply = await page("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
@@ -85,7 +122,13 @@ export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
       child.kill("SIGKILL");
       rmSync(profile, { recursive: true, force: true });
     },
-    version: () => send("Browser.getVersion"),
+    // What the screen shows of the viewport's top-left width x height CSS
+    // pixels, as a PNG of its device pixels.
+    async screenshot(width, height) {
+      const shot = await page("Page.captureScreenshot", { format: "png", clip: { x: 0, y: 0, width, height, scale: 1 } });
+      return Buffer.from(shot.data, "base64");
+    },
+    version: async () => (await send("Browser.getVersion")).product,
     processInfo: () => send("SystemInfo.getProcessInfo"),
   };
 }

@@ -1,6 +1,8 @@
-// What the page's tests, its demo and its measurement share: opening the page,
-// waiting for its frame loop, sending trusted input through the DevTools
-// protocol, reading the canvas back.
+// What the page's tests, its demo and its measurement share, whatever the
+// engine: opening the page, waiting for its frame loop, sending trusted input
+// at the CSS positions that name device pixels, reading the canvas back. Each
+// engine's driver (chromium.mjs, firefox.mjs, webkit.mjs) gives evaluate,
+// navigate, pointer and key.
 export const Width = 1280, Height = 1024;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -16,7 +18,7 @@ export async function waitFor(browser, expression, what, seconds = 20) {
 
 // The page, running: its first presentation has been made.
 export async function openPage(browser, url) {
-  await browser.page("Page.navigate", { url });
+  await browser.navigate(url);
   await waitFor(browser, "typeof Module !== 'undefined' && !!Module.bezierLayer && Module.bezierLayer.writes > 0",
                 "the first presentation");
 }
@@ -49,36 +51,39 @@ export const onCanvas = (a) => a.x >= 0 && a.y >= 0 && a.x < Width && a.y < Heig
 export const receivedEvents = (actions) =>
   actions.filter((a) => a.kind !== "move" && onCanvas(a)).map((a) => `${a.kind} ${a.x} ${a.y}\n`).join("");
 
-// Sends the actions as trusted mouse input, each position the middle of its
-// device pixel in CSS pixels, so that it names that pixel at any scale.
-export async function perform(browser, actions, scale) {
-  const css = (device) => (device + 0.5) / scale;
-  let held = false;
+// Sends the actions as trusted mouse input and returns them with the device
+// pixel each one names, which is the one it was given wherever the engine's
+// input can name that pixel. `at` is "corner" (d / scale, the position a real
+// pointer on device pixel d reports) or "middle" ((d + 0.5) / scale). An engine
+// that sends whole CSS pixels only gets the last whole CSS pixel at or before
+// the corner, c = floor(d / scale), which names device pixel floor(c * scale),
+// at most d: a corner where c * scale is whole, the middle of a pixel at scale
+// 1.5 and odd c.
+export async function perform(browser, actions, scale, at = "middle") {
+  const landed = [], steps = [];
   for (const a of actions) {
-    const at = { x: css(a.x), y: css(a.y) };
-    if (a.kind === "down") {
-      if (held) throw new Error("a press while the button is held");
-      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: 0 });
-      await browser.page("Input.dispatchMouseEvent",
-                         { type: "mousePressed", ...at, button: "left", buttons: 1, clickCount: 1 });
-      held = true;
-    } else if (a.kind === "move") {
-      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: held ? 1 : 0 });
+    let css, device;
+    if (browser.wholeCssPixels) {
+      css = { x: Math.floor(a.x / scale), y: Math.floor(a.y / scale) };
+      device = { x: Math.floor(css.x * scale), y: Math.floor(css.y * scale) };
     } else {
-      await browser.page("Input.dispatchMouseEvent", { type: "mouseMoved", ...at, buttons: 1 });
-      await browser.page("Input.dispatchMouseEvent",
-                         { type: "mouseReleased", ...at, button: "left", buttons: 0, clickCount: 1 });
-      held = false;
+      const offset = at === "corner" ? 0 : 0.5;
+      css = { x: (a.x + offset) / scale, y: (a.y + offset) / scale };
+      device = { x: a.x, y: a.y };
     }
+    steps.push({ kind: a.kind, ...css });
+    landed.push({ kind: a.kind, ...device });
   }
+  let held = false;
+  for (const step of steps) {
+    if (step.kind === "down" && held) throw new Error("a press while the button is held");
+    if (step.kind !== "move") held = step.kind === "down";
+  }
+  await browser.pointer(steps);
+  return landed;
 }
 
-const Keys = { Escape: 27, ArrowUp: 38, a: 65 };
-export async function pressKey(browser, key) {
-  const common = { key, code: key === "a" ? "KeyA" : key, windowsVirtualKeyCode: Keys[key] };
-  await browser.page("Input.dispatchKeyEvent", { type: "keyDown", ...common });
-  await browser.page("Input.dispatchKeyEvent", { type: "keyUp", ...common });
-}
+export const pressKey = (browser, key) => browser.key(key);
 
 // The canvas's RGBA bytes, through base64 in slices small enough for one call.
 export async function readCanvas(browser) {
@@ -89,4 +94,48 @@ export async function readCanvas(browser) {
     return btoa(text);
   })()`);
   return Buffer.from(base64, "base64");
+}
+
+// Several hands at once: `HAND KIND X Y` lines, HAND being `mouse`, `pen` or a
+// finger's letter (`A`, `B`), KIND `down`, `move` or `up`, in device pixels of
+// the canvas; blank lines and # comments skipped. Touches need
+// Emulation.setTouchEmulationEnabled first.
+export function parseHands(text) {
+  const steps = [];
+  for (const line of text.split("\n")) {
+    const trimmed = line.trim();
+    if (trimmed === "" || trimmed.startsWith("#")) continue;
+    const [hand, kind, x, y] = trimmed.split(/\s+/);
+    if (!["down", "move", "up"].includes(kind)) throw new Error(`bad step: ${line}`);
+    steps.push({ hand, kind, x: Number(x), y: Number(y) });
+  }
+  return steps;
+}
+
+// Sends the steps as trusted input, each position the middle of its device
+// pixel. A touchStart or touchMove lists every finger on the screen, a
+// touchEnd the finger lifted, as the DevTools protocol takes them.
+export async function performHands(browser, steps, scale) {
+  const css = (device) => (device + 0.5) / scale;
+  const fingers = new Map();
+  const held = new Set();
+  for (const s of steps) {
+    const at = { x: css(s.x), y: css(s.y) };
+    if (s.hand === "mouse" || s.hand === "pen") {
+      const pointerType = s.hand;
+      const type = { down: "mousePressed", move: "mouseMoved", up: "mouseReleased" }[s.kind];
+      if (s.kind === "down") held.add(s.hand);
+      if (s.kind === "up") held.delete(s.hand);
+      const pressed = s.kind !== "move" ? { button: "left", clickCount: 1 } : {};
+      await browser.page("Input.dispatchMouseEvent",
+                         { type, ...at, ...pressed, buttons: held.has(s.hand) ? 1 : 0, pointerType });
+    } else if (s.kind === "up") {
+      fingers.delete(s.hand);
+      await browser.page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ ...at, id: s.hand.charCodeAt(0) }] });
+    } else {
+      fingers.set(s.hand, { ...at, id: s.hand.charCodeAt(0) });
+      await browser.page("Input.dispatchTouchEvent",
+                         { type: s.kind === "down" ? "touchStart" : "touchMove", touchPoints: [...fingers.values()] });
+    }
+  }
 }
