@@ -96,6 +96,35 @@ export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
         await mouse(kind === "down" ? "mousePressed" : "mouseReleased", x, y, { button: "left", clickCount: 1 });
       }
     },
+    // Steps of several hands, {hand, kind, x, y} in CSS pixels of the
+    // viewport, hand being `mouse`, `pen` or a finger's letter: a mouse event
+    // of the mouse or the pen for each step, or a touch event: a touchStart or
+    // touchMove lists every finger on the screen, a touchEnd the finger lifted,
+    // as the protocol takes them.
+    async hands(steps) {
+      const fingers = new Map();
+      const held = new Set();
+      for (const s of steps) {
+        const at = { x: s.x, y: s.y };
+        if (s.hand === "mouse" || s.hand === "pen") {
+          const type = { down: "mousePressed", move: "mouseMoved", up: "mouseReleased" }[s.kind];
+          if (s.kind === "down") held.add(s.hand);
+          if (s.kind === "up") held.delete(s.hand);
+          const pressed = s.kind !== "move" ? { button: "left", clickCount: 1 } : {};
+          await page("Input.dispatchMouseEvent",
+                     { type, ...at, ...pressed, buttons: held.has(s.hand) ? 1 : 0, pointerType: s.hand });
+        } else if (s.kind === "up") {
+          fingers.delete(s.hand);
+          await page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ ...at, id: s.hand.charCodeAt(0) }] });
+        } else {
+          fingers.set(s.hand, { ...at, id: s.hand.charCodeAt(0) });
+          await page("Input.dispatchTouchEvent",
+                     { type: s.kind === "down" ? "touchStart" : "touchMove", touchPoints: [...fingers.values()] });
+        }
+      }
+    },
+    // Touch events reach a page only while the protocol shows it a touch screen.
+    touchScreen: () => page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 }),
     async key(key) {
       const common = { key, code: key === "a" ? "KeyA" : key, windowsVirtualKeyCode: KeyCodes[key] };
       await page("Input.dispatchKeyEvent", { type: "keyDown", ...common });

@@ -8,7 +8,7 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { keySource, pointerSource } from "./actions.mjs";
+import { handSources, keySource, pointerSource } from "./actions.mjs";
 
 const FirefoxPath = process.env.FIREFOX || "/usr/bin/firefox-esr";
 const Viewport = { width: 1600, height: 1200 };
@@ -76,7 +76,7 @@ export async function launchFirefox({ scale = 1 } = {}) {
   await send("browsingContext.setViewport", { context, viewport: Viewport, devicePixelRatio: scale });
   await send("session.subscribe", { events: ["log.entryAdded"] });
 
-  const perform = (source) => send("input.performActions", { context, actions: [source] });
+  const perform = (sources) => send("input.performActions", { context, actions: sources });
 
   return {
     engine: "firefox",
@@ -97,8 +97,13 @@ export async function launchFirefox({ scale = 1 } = {}) {
       if (reply.type === "exception") throw new Error(`${expression}: ${reply.exceptionDetails.text}`);
       return JSON.parse(reply.result.value);
     },
-    pointer: (steps) => perform(pointerSource(steps)),
-    key: (key) => perform(keySource(key)),
+    pointer: (steps) => perform([pointerSource(steps)]),
+    // Touch sources are fingers, several at once; pen sources this version
+    // refuses ("Unimplemented pointerMove for pointerType pen").
+    hands: (steps) => perform(handSources(steps)),
+    // Touch sources reach the page as touches with nothing set up.
+    touchScreen: async () => {},
+    key: (key) => perform([keySource(key)]),
     // A new ratio at the same CSS size of the viewport: no resize event.
     async setScale(ratio) {
       await send("browsingContext.setViewport", { context, viewport: Viewport, devicePixelRatio: ratio });

@@ -2,7 +2,8 @@
 // engine: opening the page, waiting for its frame loop, sending trusted input
 // at the CSS positions that name device pixels, reading the canvas back. Each
 // engine's driver (chromium.mjs, firefox.mjs, webkit.mjs) gives evaluate,
-// navigate, pointer and key.
+// navigate, pointer and key; Chromium's and Firefox's also hands and
+// touchScreen, for fingers (and in Chromium the pen).
 export const Width = 1280, Height = 1024;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -51,28 +52,35 @@ export const onCanvas = (a) => a.x >= 0 && a.y >= 0 && a.x < Width && a.y < Heig
 export const receivedEvents = (actions) =>
   actions.filter((a) => a.kind !== "move" && onCanvas(a)).map((a) => `${a.kind} ${a.x} ${a.y}\n`).join("");
 
+// The CSS position an engine's input is given for device pixel d, and the
+// device pixel that position names, which is d wherever the engine's input can
+// name it. `at` is "corner" (d / scale, the position a real pointer on device
+// pixel d reports) or "middle" ((d + 0.5) / scale). An engine that sends whole
+// CSS pixels only gets the last whole CSS pixel at or before the corner,
+// c = floor(d / scale), which names device pixel floor(c * scale), at most d: a
+// corner where c * scale is whole, the middle of a pixel at scale 1.5 and odd c.
+export function place(browser, d, scale, at = "middle") {
+  if (browser.wholeCssPixels) {
+    const css = Math.floor(d / scale);
+    return { css, device: Math.floor(css * scale) };
+  }
+  return { css: (d + (at === "corner" ? 0 : 0.5)) / scale, device: d };
+}
+
+// Events `down X Y` and `up X Y` as they land: each position the device pixel
+// that the input for it names (place).
+export const landedEvents = (browser, scale, events) =>
+  events.replace(/^(\w+) (\d+) (\d+)$/gm, (_, kind, x, y) =>
+    `${kind} ${place(browser, Number(x), scale).device} ${place(browser, Number(y), scale).device}`);
+
 // Sends the actions as trusted mouse input and returns them with the device
-// pixel each one names, which is the one it was given wherever the engine's
-// input can name that pixel. `at` is "corner" (d / scale, the position a real
-// pointer on device pixel d reports) or "middle" ((d + 0.5) / scale). An engine
-// that sends whole CSS pixels only gets the last whole CSS pixel at or before
-// the corner, c = floor(d / scale), which names device pixel floor(c * scale),
-// at most d: a corner where c * scale is whole, the middle of a pixel at scale
-// 1.5 and odd c.
+// pixel each one names (place).
 export async function perform(browser, actions, scale, at = "middle") {
   const landed = [], steps = [];
   for (const a of actions) {
-    let css, device;
-    if (browser.wholeCssPixels) {
-      css = { x: Math.floor(a.x / scale), y: Math.floor(a.y / scale) };
-      device = { x: Math.floor(css.x * scale), y: Math.floor(css.y * scale) };
-    } else {
-      const offset = at === "corner" ? 0 : 0.5;
-      css = { x: (a.x + offset) / scale, y: (a.y + offset) / scale };
-      device = { x: a.x, y: a.y };
-    }
-    steps.push({ kind: a.kind, ...css });
-    landed.push({ kind: a.kind, ...device });
+    const x = place(browser, a.x, scale, at), y = place(browser, a.y, scale, at);
+    steps.push({ kind: a.kind, x: x.css, y: y.css });
+    landed.push({ kind: a.kind, x: x.device, y: y.device });
   }
   let held = false;
   for (const step of steps) {
@@ -98,8 +106,8 @@ export async function readCanvas(browser) {
 
 // Several hands at once: `HAND KIND X Y` lines, HAND being `mouse`, `pen` or a
 // finger's letter (`A`, `B`), KIND `down`, `move` or `up`, in device pixels of
-// the canvas; blank lines and # comments skipped. Touches need
-// Emulation.setTouchEmulationEnabled first.
+// the canvas; blank lines and # comments skipped. Touches need the driver's
+// touchScreen first.
 export function parseHands(text) {
   const steps = [];
   for (const line of text.split("\n")) {
@@ -112,30 +120,8 @@ export function parseHands(text) {
   return steps;
 }
 
-// Sends the steps as trusted input, each position the middle of its device
-// pixel. A touchStart or touchMove lists every finger on the screen, a
-// touchEnd the finger lifted, as the DevTools protocol takes them.
+// Sends the steps as trusted input, each at the CSS position for its device
+// pixel (place, at the pixel's middle where the engine takes fractions).
 export async function performHands(browser, steps, scale) {
-  const css = (device) => (device + 0.5) / scale;
-  const fingers = new Map();
-  const held = new Set();
-  for (const s of steps) {
-    const at = { x: css(s.x), y: css(s.y) };
-    if (s.hand === "mouse" || s.hand === "pen") {
-      const pointerType = s.hand;
-      const type = { down: "mousePressed", move: "mouseMoved", up: "mouseReleased" }[s.kind];
-      if (s.kind === "down") held.add(s.hand);
-      if (s.kind === "up") held.delete(s.hand);
-      const pressed = s.kind !== "move" ? { button: "left", clickCount: 1 } : {};
-      await browser.page("Input.dispatchMouseEvent",
-                         { type, ...at, ...pressed, buttons: held.has(s.hand) ? 1 : 0, pointerType });
-    } else if (s.kind === "up") {
-      fingers.delete(s.hand);
-      await browser.page("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ ...at, id: s.hand.charCodeAt(0) }] });
-    } else {
-      fingers.set(s.hand, { ...at, id: s.hand.charCodeAt(0) });
-      await browser.page("Input.dispatchTouchEvent",
-                         { type: s.kind === "down" ? "touchStart" : "touchMove", touchPoints: [...fingers.values()] });
-    }
-  }
+  await browser.hands(steps.map((s) => ({ ...s, x: place(browser, s.x, scale).css, y: place(browser, s.y, scale).css })));
 }

@@ -10,8 +10,10 @@
 // colour-order (FILE: a page of the program with colours it never draws put
 // into the surface), and the cases of touch, pen, the end's banner, the
 // caption, a restored canvas, the accessibility tree, the icon (FILE: its PNG)
-// and no WebAssembly, which drive Chromium's own protocol and set up the window
-// they need. The canvas is read back with getImageData and compared, byte for
+// and no WebAssembly, which set up the window they need, most of them through
+// Chromium's own protocol (one finger and a second finger, a restored canvas
+// and the icon need only the driver's common calls). The canvas is read back
+// with getImageData and compared, byte for
 // byte, with what the native bezier-replay draws for the presses and releases
 // that landed on it.
 // Settings: E2E_BUILD (the web build: its bezier.html is the page),
@@ -24,8 +26,8 @@ import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { launchChromium } from "./chromium.mjs";
 import { launchFirefox } from "./firefox.mjs";
-import { Height, Width, openPage, parseActions, parseHands, perform, performHands, pressKey, readCanvas,
-         receivedEvents, sleep, waitFor, waitHandled } from "./page.mjs";
+import { Height, Width, landedEvents, openPage, parseActions, parseHands, perform, performHands, pressKey,
+         readCanvas, receivedEvents, sleep, waitFor, waitHandled } from "./page.mjs";
 import { launchWebKit } from "./webkit.mjs";
 
 const { values: options, positionals } = parseArgs({
@@ -281,17 +283,20 @@ const Cases = {
 
   // Touch and pen are the left button, one pointer at a time (the cases below).
   // A one-finger drag draws as the mouse does, a release off the canvas
-  // included, which the touch's implicit capture brings to the canvas anyway.
+  // included, which the touch's implicit capture brings to the canvas anyway:
+  // it is dropped and frees the left button for the next touch, another
+  // pointer.
   async "touch-one-finger"(browser) {
-    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await browser.touchScreen();
     await openPage(browser, pageUrl);
     await performHands(browser, parseHands(`A down 201 301\nA move 231 211\nA up 261 121\n` +
                                            `A down 601 101\nA move 651 251\nA up 701 401\nA down 0 0\nA up 1279 1023\n` +
-                                           `A down 1101 601\nA move 1450 701\nA up 1450 701\nA down 1201 1011\nA up 1277 1021\n`),
+                                           `A down 1101 601\nA move 1450 701\nA up 1450 701\nC down 1201 1011\nC up 1277 1021\n`),
                        scale);
     await waitHandled(browser);
-    await checkPicture(browser, `touch-${scale}`, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\ndown 0 0\n" +
-                                                  "up 1279 1023\ndown 1101 601\ndown 1201 1011\nup 1277 1021\n");
+    await checkPicture(browser, `touch-${scale}`, landedEvents(browser, scale,
+      "down 201 301\nup 261 121\ndown 601 101\nup 701 401\ndown 0 0\nup 1279 1023\ndown 1101 601\ndown 1201 1011\n" +
+      "up 1277 1021\n"));
   },
 
   // While the first finger is down no other pointer is input: a second
@@ -299,7 +304,7 @@ const Cases = {
   // first finger is up the mouse is the left button again. (Two fingers that
   // move are a pinch or a pan: touch-two-fingers.)
   async "touch-second-finger"(browser) {
-    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await browser.touchScreen();
     await openPage(browser, pageUrl);
     await performHands(browser, parseHands(`
       A down 201 301
@@ -321,8 +326,8 @@ const Cases = {
       mouse down 101 101
       mouse up 201 201`), scale);
     await waitHandled(browser);
-    await checkPicture(browser, `second-finger-${scale}`, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\n" +
-                                                          "down 301 901\nup 501 1001\ndown 101 101\nup 201 201\n");
+    await checkPicture(browser, `second-finger-${scale}`, landedEvents(browser, scale,
+      "down 201 301\nup 261 121\ndown 601 101\nup 701 401\ndown 301 901\nup 501 1001\ndown 101 101\nup 201 201\n"));
   },
 
   // Two fingers that move: the browser takes them for the page's zoom or
@@ -334,7 +339,7 @@ const Cases = {
                             "B move 801 601\nB up 801 601\nA up 201 101\n"],
                   ["pan", "A down 301 601\nB down 601 601\nA move 301 501\nB move 601 501\nA move 301 401\n" +
                           "B move 601 401\nA move 301 301\nB move 601 301\nB up 601 301\nA up 301 301\n"]];
-    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await browser.touchScreen();
     await browser.page("Emulation.setDeviceMetricsOverride", { width: 1024, height: 768, deviceScaleFactor: scale, mobile: false });
     for (const [gesture, steps] of rows) {
       await openPage(browser, pageUrl);
@@ -353,7 +358,7 @@ const Cases = {
   // next finger down is the next press. A mouse release off the canvas, which
   // is not delivered, frees it too.
   async "touch-cancel"(browser) {
-    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await browser.touchScreen();
     await openPage(browser, pageUrl);
     await performHands(browser, parseHands("A down 401 301\nA move 451 351\n"), scale);
     await browser.page("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
@@ -372,14 +377,14 @@ const Cases = {
                                            `pen up 261 121\npen move 500 500\npen down 601 101\npen move 651 251\n` +
                                            `pen up 701 401\npen move 1279 1023\n`), scale);
     await waitHandled(browser);
-    await checkPicture(browser, `pen-${scale}`, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\n");
+    await checkPicture(browser, `pen-${scale}`, landedEvents(browser, scale, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\n"));
   },
 
   // A phone, 390 x 844 CSS px: the canvas is shown 1:1, not zoomed out to fit,
   // and one finger draws.
   async phone(browser) {
     await browser.page("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: scale, mobile: true });
-    await browser.page("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    await browser.touchScreen();
     await openPage(browser, pageUrl);
     const view = await browser.evaluate(`(() => {
       const canvas = document.querySelector("canvas"), box = canvas.getBoundingClientRect();

@@ -2,7 +2,10 @@
 // HTTP (Node's own fetch), in an Xvfb of its own that names its display on a
 // descriptor (-displayfd), so no display number is fixed. GDK_SCALE sets the
 // device pixel ratio, in whole numbers only. W3C pointer actions are trusted
-// input, at whole CSS pixels.
+// input, at whole CSS pixels. Of the mouse only: this driver sends touch
+// sources as the mouse, one pointer however many fingers, and a pen source's
+// events stop after a pointerdown whose default the page prevents, as ours
+// does, so neither would show what a finger or a pen does.
 import { spawn } from "node:child_process";
 import { createServer } from "node:net";
 import { keySource, pointerSource } from "./actions.mjs";
