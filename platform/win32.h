@@ -151,14 +151,20 @@ struct BITMAPINFO {
 
 // What only a layer uses: the messages it sends the window procedure, which
 // hands them on to DefWindowProcA untouched, the quit message GetMessageA
-// answers 0 for, the one compression of the bitmaps it is handed, and what
-// MessageBoxA answers for its one button.
+// answers 0 for, the one compression of the bitmaps it is handed, what
+// MessageBoxA answers for its one button, and the key-state flags a layer puts
+// in the wParam of the mouse messages.
 #define WM_CREATE 0x0001
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_SHOWWINDOW 0x0018
 #define BI_RGB 0
 #define IDOK 1
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
 
 // Start-up.
 // A handle for this program's module (lpModuleName is null); never fails.

@@ -31,13 +31,6 @@ struct InputRecord {
   uint32_t time;
 };
 
-// Win32's key-state flags in the wParam of mouse messages.
-constexpr uint32_t LeftButtonDown = 0x0001;
-constexpr uint32_t RightButtonDown = 0x0002;
-constexpr uint32_t ShiftDown = 0x0004;
-constexpr uint32_t ControlDown = 0x0008;
-constexpr uint32_t MiddleButtonDown = 0x0010;
-
 // A press or release is a pointer event of button 0 (pointerdown for the first
 // button, pointermove for a chord) from the pointer that holds the press, or
 // from any primary pointer when none holds it; the position is in device
@@ -98,8 +91,8 @@ EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t butt
 // clang-format on
 
 void StartInput() {
-  ListenToInput(WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP, VK_ESCAPE, VK_UP, LeftButtonDown,
-                RightButtonDown, ShiftDown, ControlDown, MiddleButtonDown);
+  ListenToInput(WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP, VK_ESCAPE, VK_UP, MK_LBUTTON, MK_RBUTTON,
+                MK_SHIFT, MK_CONTROL, MK_MBUTTON);
 }
 
 // clang-format off

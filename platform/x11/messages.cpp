@@ -6,19 +6,13 @@
 
 #include "platform/x11/layer.h"
 
-// Win32's key-state flags in the wParam of mouse messages.
-constexpr WPARAM LeftButtonDown = 0x0001;
-constexpr WPARAM RightButtonDown = 0x0002;
-constexpr WPARAM ShiftDown = 0x0004;
-constexpr WPARAM ControlDown = 0x0008;
-constexpr WPARAM MiddleButtonDown = 0x0010;
-
+// Win32's key-state flags in the wParam of mouse messages, from X's.
 static WPARAM KeyState(unsigned int state, bool leftDown) {
-  WPARAM flags = leftDown ? LeftButtonDown : 0;
-  if (state & Button3Mask) flags |= RightButtonDown;
-  if (state & ShiftMask) flags |= ShiftDown;
-  if (state & ControlMask) flags |= ControlDown;
-  if (state & Button2Mask) flags |= MiddleButtonDown;
+  WPARAM flags = leftDown ? MK_LBUTTON : 0;
+  if (state & Button3Mask) flags |= MK_RBUTTON;
+  if (state & ShiftMask) flags |= MK_SHIFT;
+  if (state & ControlMask) flags |= MK_CONTROL;
+  if (state & Button2Mask) flags |= MK_MBUTTON;
   return flags;
 }
 
