@@ -19,32 +19,30 @@
 
 // The rectangle being copied, as RGBA bytes row after row, at its own width.
 static uint8_t CanvasBytes[SurfacePixelCount * 4];
-static bool WatchingCanvas;
 static constexpr SurfaceArea WholeSurface = {0, 0, SurfaceWidth, SurfaceHeight};
 
 // Module.bezierLayer counts the passes and the canvas writes, for the tests and
 // the frame-loop measurement; a test that sets its `areas` to a list gets every
-// written rectangle appended to it as [left, top, width, height].
+// written rectangle appended to it as [left, top, width, height]. It is made at
+// the first pass, which also starts watching the canvas's contents: a blank
+// canvas given back asks for the whole surface at the next pass or, after the
+// end, is painted from the picture kept then. One call a pass counts it and
+// answers whether the browser asked, so a pass crosses into the page once
+// before it has something to put there.
 // clang-format off
-EM_JS(void, CountPass, (), {
-  const layer = Module.bezierLayer || (Module.bezierLayer = {passes: 0, writes: 0, areas: null});
+EM_JS(bool, StartPass, (), {
+  let layer = Module.bezierLayer;
+  if (!layer) {
+    layer = Module.bezierLayer = {passes: 0, writes: 0, areas: null, wholeAsked: false};
+    Module.bezierCanvas.addEventListener("contextrestored", () => {
+      if (layer.endPicture) layer.endPicture();
+      else layer.wholeAsked = true;
+    });
+  }
   layer.passes++;
-});
-
-// The browser's request, taken once: the canvas was given back blank.
-EM_JS(bool, CanvasAsksForWholeSurface, (), {
-  const layer = Module.bezierLayer;
-  const asked = layer.wholeAsked === true;
+  const asked = layer.wholeAsked;
   layer.wholeAsked = false;
   return asked;
-});
-
-EM_JS(void, WatchCanvasContents, (), {
-  Module.bezierCanvas.addEventListener("contextrestored", () => {
-    const layer = Module.bezierLayer;
-    if (layer.endPicture) layer.endPicture();
-    else layer.wholeAsked = true;
-  });
 });
 
 // The whole surface's bytes, ready for a blank canvas after the end
@@ -80,10 +78,7 @@ static void ConvertArea(const SurfaceArea& area) {
 }
 
 bool ReadyToPresent() {
-  CountPass();
-  if (!WatchingCanvas) WatchCanvasContents();
-  WatchingCanvas = true;
-  if (CanvasAsksForWholeSurface()) AskToRedraw(0, 0, SurfaceWidth, SurfaceHeight);
+  if (StartPass()) AskToRedraw(0, 0, SurfaceWidth, SurfaceHeight);
   return true;
 }
 
