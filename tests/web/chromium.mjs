@@ -10,13 +10,28 @@ import { join } from "node:path";
 
 const ChromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 
-export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
+// The app window's page, once the browser has made it.
+async function appTarget(send) {
+  for (let tries = 0; tries < 300; tries++) {
+    const { targetInfos } = await send("Target.getTargets");
+    const page = targetInfos.find((target) => target.type === "page");
+    if (page) return page.targetId;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error("Chromium made no app window in 30 s");
+}
+
+// With app, a URL: a headed app window of that page instead (--app, on the
+// display that DISPLAY names) at the screen's top-left corner. A page that
+// is navigated to later is no longer the app's.
+export async function launchChromium({ scale = 1, extraArgs = [], app = null } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "bezier-chromium-"));
+  const window = app ? [`--app=${app}`, "--window-position=0,0"] : ["--headless", "--window-size=1600,1200"];
   const args = [
-    "--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+    ...window, "--disable-gpu", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--no-first-run", "--no-default-browser-check", `--user-data-dir=${profile}`,
-    "--remote-debugging-pipe", `--force-device-scale-factor=${scale}`, "--window-size=1600,1200",
-    ...extraArgs, "about:blank",
+    "--remote-debugging-pipe", `--force-device-scale-factor=${scale}`,
+    ...extraArgs, ...(app ? [] : ["about:blank"]),
   ];
   // The sandbox cannot start as root; anyone else keeps it.
   if (process.getuid() === 0) args.unshift("--no-sandbox");
@@ -58,7 +73,7 @@ export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
     return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
   }
 
-  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  const targetId = app ? await appTarget(send) : (await send("Target.createTarget", { url: "about:blank" })).targetId;
   const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
   const exceptions = [];

@@ -6,7 +6,8 @@
 // reload: the page from the cache, drawing exactly), update (version A served
 // and visited, then version B: two reloads later the page runs B and A's cache
 // is gone), from-disk (index.html opened from file:// registers no worker and
-// draws).
+// draws), window (Chromium's --app window in an Xvfb, its first size, and
+// presses of a real pointer at corners, edges and middles).
 // Settings: E2E_BUILD (the web build: site/ and bezier.html), E2E_NATIVE_BUILD
 // (its bezier-replay draws the reference), CHROMIUM, FIREFOX, WORK (a scratch
 // folder), and for the update CMAKE, SITE_SCRIPT, SITE_TEMPLATES and
@@ -21,6 +22,7 @@ import { launchChromium } from "./chromium.mjs";
 import { launchFirefox } from "./firefox.mjs";
 import { Height, Width, openPage, parseActions, perform, readCanvas, receivedEvents, sleep, waitFor,
          waitHandled } from "./page.mjs";
+import { startDisplay } from "./real_pointer.mjs";
 import { serve } from "./serve.mjs";
 
 const { values: options, positionals } = parseArgs({
@@ -254,16 +256,81 @@ const Cases = {
   },
 };
 
-const server = await serve(site, path);
-try {
-  if (!Cases[caseName]) throw new Error(`unknown case ${caseName}`);
-  const browser = await Engines[options.engine]({ scale });
+// Chromium's --app window in an Xvfb: its first size fits the canvas and the
+// caption without scroll bars, the canvas is 1:1 at the corner, and a real
+// pointer's presses land each on the device pixel under it, at the canvas's
+// corners, edges and middles.
+async function appWindow(server) {
+  const screen = await startDisplay();
+  process.env.DISPLAY = screen.display;
+  const browser = await launchChromium({ scale, app: server.url });
   try {
-    await Cases[caseName](browser, server);
+    await waitFor(browser, "typeof Module !== 'undefined' && !!Module.bezierLayer && Module.bezierLayer.writes > 0",
+                  "the first presentation");
+    await waitFor(browser, `innerWidth >= ${Width} / devicePixelRatio && innerHeight >= ${Height} / devicePixelRatio`,
+                  "the window's first size");
+    await sleep(300);  // a layout after the last resize
+    const view = await browser.evaluate(`(() => {
+      const canvas = document.querySelector("canvas"), box = canvas.getBoundingClientRect(), root = document.documentElement;
+      return {ratio: devicePixelRatio, standalone: matchMedia("(display-mode: standalone)").matches,
+              width: canvas.width, height: canvas.height, left: box.left, top: box.top, cssWidth: box.width,
+              innerWidth, innerHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
+              clientWidth: root.clientWidth, clientHeight: root.clientHeight,
+              caption: document.getElementById("bezier-caption").getBoundingClientRect().left};
+    })()`);
+    console.log(`app window: ${JSON.stringify(view)}`);
+    check(view.ratio === scale && view.standalone, `ratio ${view.ratio}, standalone ${view.standalone}`);
+    check(view.width === Width && view.height === Height && view.left === 0 && view.top === 0 &&
+          Math.abs(view.cssWidth * scale - Width) < 0.05, `the canvas ${JSON.stringify(view)}`);
+    check(view.scrollWidth <= view.clientWidth && view.scrollHeight <= view.clientHeight &&
+          view.clientWidth === view.innerWidth && view.clientHeight === view.innerHeight,
+          `scroll bars in the app window: ${JSON.stringify(view)}`);
+    check(view.caption >= view.cssWidth, `the caption at ${view.caption}, not beside the canvas`);
+
+    // Where the viewport lies on the screen: a real move to a known screen
+    // pixel, read back as the page hears it.
+    await browser.evaluate(`(addEventListener("pointermove", (e) => { window.bezierPointer = [e.clientX, e.clientY]; }, true), 0)`);
+    screen.moveTo(701, 501);
+    await waitFor(browser, "window.bezierPointer !== undefined", "the pointer's move");
+    const [cx, cy] = await browser.evaluate("bezierPointer");
+    const left = 701 - Math.round(cx * scale), top = 501 - Math.round(cy * scale);
+    console.log(`the viewport's corner on the screen: (${left}, ${top})`);
+    check(left + Width <= 1920 && top + Height <= 1200, `the canvas off the screen from (${left}, ${top})`);
+
+    const targets = [[0, 0], [1279, 0], [0, 1023], [1279, 1023], [640, 0], [0, 512], [1279, 511], [639, 1023],
+                     [640, 512], [641, 513], [273, 274], [1023, 819], [511, 767], [1, 1022]];
+    let events = "";
+    for (const [x, y] of targets) {
+      screen.moveTo(left + x, top + y);
+      screen.press();
+      screen.release();
+      events += `down ${x} ${y}\nup ${x} ${y}\n`;
+    }
+    await waitHandled(browser);
+    checkPicture(await readCanvas(browser), `app-window-${scale}`, events);
     const exceptions = browser.exceptions();
     check(exceptions.length === 0, `exceptions in the page: ${exceptions.join("; ")}`);
   } finally {
     await browser.close();
+    screen.stop();
+  }
+}
+
+const server = await serve(site, path);
+try {
+  if (caseName === "window") {
+    if (options.engine !== "chromium") throw new Error("the app window is Chromium's");
+    await appWindow(server);
+  } else {
+    if (!Cases[caseName]) throw new Error(`unknown case ${caseName}`);
+    const browser = await Engines[options.engine]({ scale });
+    try {
+      await Cases[caseName](browser, server);
+      const exceptions = browser.exceptions();
+      check(exceptions.length === 0, `exceptions in the page: ${exceptions.join("; ")}`);
+    } finally {
+      await browser.close();
+    }
   }
 } finally {
   await server.stop();
