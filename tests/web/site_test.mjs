@@ -8,10 +8,12 @@
 // is gone), from-disk (index.html opened from file:// registers no worker and
 // draws), window (Chromium's --app window in an Xvfb, its first size, and
 // presses of a real pointer at corners, edges and middles).
+// ENGINE is chromium, firefox or webkit (installable and window are Chromium's).
 // Settings: E2E_BUILD (the web build: site/ and bezier.html), E2E_NATIVE_BUILD
-// (its bezier-replay draws the reference), CHROMIUM, FIREFOX, WORK (a scratch
-// folder), and for the update CMAKE, SITE_SCRIPT, SITE_TEMPLATES and
-// SITE_ICONS, which write another version of the folder as the build does.
+// (its bezier-replay draws the reference), CHROMIUM, FIREFOX, WEBKIT_DRIVER,
+// WEBKIT_BROWSER, WORK (a scratch folder), and for the update CMAKE,
+// SITE_SCRIPT, SITE_TEMPLATES and SITE_ICONS, which write another version of
+// the folder as the build does.
 import { createHash } from "node:crypto";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -24,6 +26,7 @@ import { Height, Width, openPage, parseActions, perform, readCanvas, receivedEve
          waitHandled } from "./page.mjs";
 import { startDisplay } from "./real_pointer.mjs";
 import { serve } from "./serve.mjs";
+import { launchWebKit } from "./webkit.mjs";
 
 const { values: options, positionals } = parseArgs({
   options: { engine: { type: "string" }, scale: { type: "string", default: "1" },
@@ -37,7 +40,7 @@ const site = join(process.env.E2E_BUILD, "site");
 const replayTool = join(process.env.E2E_NATIVE_BUILD, "bezier-replay");
 const work = process.env.WORK;
 mkdirSync(work, { recursive: true });
-const Engines = { chromium: launchChromium, firefox: launchFirefox };
+const Engines = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
 if (!Engines[options.engine]) throw new Error(`unknown engine ${options.engine}`);
 if (!(scale > 0)) throw new Error(`bad scale ${options.scale}`);
 if (!/^\/(.+\/)?$/.test(path)) throw new Error(`bad path ${path}`);
