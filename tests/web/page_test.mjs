@@ -184,7 +184,7 @@ const Cases = {
     await checkPicture(browser, "click", receivedEvents(landed));
   },
 
-  // The page from a web server, as scripts/run.sh --web serves it: the same
+  // The one-file page from a plain static web server (Python's): the same
   // one file works over HTTP as from disk, and it is the one request: the icon
   // is inside it, so the browser asks for no /favicon.ico.
   async served(browser) {
