@@ -4,8 +4,8 @@
 // where in its device pixel each press and release goes, for an engine whose
 // input takes fractions of a CSS pixel (page.mjs, perform). CASE is a name in
 // the table Cases below: draw (the presses, moves and releases of FILE),
-// release-outside, keys-and-end, rest, served (over HTTP), no-canvas,
-// scale-change (the ratio changed at the same CSS size, then a drawing),
+// release-outside, edges (a pen a hair either side of pixels' edges),
+// keys-and-end, rest, served (over HTTP), no-canvas, scale-change (the ratio changed at the same CSS size, then a drawing),
 // screen (what the screen shows after the drawing of FILE; Chromium only),
 // colour-order (FILE: a page of the program with colours it never draws put
 // into the surface), and the cases of touch, pen, the end's banner, the
@@ -368,6 +368,29 @@ const Cases = {
     await waitHandled(browser);
     await checkPicture(browser, `cancel-${scale}`, "down 401 301\ndown 601 501\nup 701 601\ndown 801 201\n" +
                                                    "down 901 701\nup 1001 801\n");
+  },
+
+  // Positions a hair (1/100 of a device pixel) before and after a pixel's
+  // edge, and in the canvas's last fraction, from a pen, whose positions carry
+  // any fraction: each is the pixel it is over, and a position that hit the
+  // canvas is never dropped, while one a hair past its edge is not on it.
+  async edges(browser) {
+    const hair = 0.01;
+    const rows = [[303 - hair, 411 - hair, 302, 410], [303 + hair, 411 + hair, 303, 411],
+                  [1280 - hair, 700.5, 1279, 700], [500.5, 1024 - hair, 500, 1023],
+                  [1280 - hair, 1024 - hair, 1279, 1023], [0, 0, 0, 0], [hair, 1023 + hair, 0, 1023],
+                  [1280 + hair, 600.5, null, null], [600.5, 1024 + hair, null, null],
+                  [1279 + hair, 2 - hair, 1279, 1]];
+    await openPage(browser, pageUrl);
+    await checkWindow(browser);
+    let expected = "";
+    for (const [x, y, px, py] of rows) {
+      const at = { x: x / scale, y: y / scale };
+      await browser.hands([{ hand: "pen", kind: "down", ...at }, { hand: "pen", kind: "up", ...at }]);
+      if (px !== null) expected += `down ${px} ${py}\nup ${px} ${py}\n`;
+    }
+    await waitHandled(browser);
+    await checkPicture(browser, `edges-${scale}`, expected);
   },
 
   // A pen draws as the mouse does; hovering does nothing.
