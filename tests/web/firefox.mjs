@@ -23,10 +23,12 @@ const Preferences = {
   "network.captive-portal-service.enabled": false,
 };
 
-export async function launchFirefox({ scale = 1 } = {}) {
+// `preferences` are set beside the quiet start's, for a case that needs a
+// browser set up otherwise (JavaScript or WebAssembly turned off).
+export async function launchFirefox({ scale = 1, preferences = {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "bezier-firefox-"));
   writeFileSync(join(profile, "user.js"),
-                Object.entries(Preferences).map(([k, v]) => `user_pref("${k}", ${JSON.stringify(v)});\n`).join(""));
+                Object.entries({ ...Preferences, ...preferences }).map(([k, v]) => `user_pref("${k}", ${JSON.stringify(v)});\n`).join(""));
   const child = spawn(FirefoxPath, ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", profile,
                                     "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
   let log = "";
