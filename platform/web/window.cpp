@@ -52,6 +52,8 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   watchRatio();
   addEventListener("resize", fit);
   document.body.insertBefore(canvas, document.body.firstChild);
+  // The caption says how to draw, so it is shown only with the picture.
+  document.getElementById("bezier-caption").hidden = false;
   document.title = UTF8ToString(title);
   Module.bezierCanvas = canvas;
   Module.bezierContext = context;

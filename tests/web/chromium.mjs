@@ -4,38 +4,33 @@
 // Input sent with Input.dispatchMouseEvent and dispatchKeyEvent is trusted:
 // the page sees it as a person's.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 const ChromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 
-// The app window's page, once the browser has made it.
-async function appTarget(send) {
-  for (let tries = 0; tries < 300; tries++) {
-    const { targetInfos } = await send("Target.getTargets");
-    const page = targetInfos.find((target) => target.type === "page");
-    if (page) return page.targetId;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error("Chromium made no app window in 30 s");
-}
-
-// With app, a URL: a headed app window of that page instead (--app, on the
-// display that DISPLAY names) at the screen's top-left corner. A page that
-// is navigated to later is no longer the app's.
-export async function launchChromium({ scale = 1, extraArgs = [], app = null } = {}) {
+// `screen` (real-pointer.mjs) runs it headed there instead, in a window of
+// `windowSize` device pixels at the screen's corner; `profileFiles` are
+// written into the profile first (Default/Preferences, say).
+export async function launchChromium({ scale = 1, extraArgs = [], screen = null, windowSize = [1600, 1200],
+                                       profileFiles = {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "bezier-chromium-"));
-  const window = app ? [`--app=${app}`, "--window-position=0,0"] : ["--headless", "--window-size=1600,1200"];
+  for (const [name, text] of Object.entries(profileFiles)) {
+    mkdirSync(dirname(join(profile, name)), { recursive: true });
+    writeFileSync(join(profile, name), text);
+  }
   const args = [
-    ...window, "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+    ...(screen ? ["--window-position=0,0"] : ["--headless"]),
+    "--disable-gpu", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--no-first-run", "--no-default-browser-check", `--user-data-dir=${profile}`,
-    "--remote-debugging-pipe", `--force-device-scale-factor=${scale}`,
-    ...extraArgs, ...(app ? [] : ["about:blank"]),
+    "--remote-debugging-pipe", `--force-device-scale-factor=${scale}`, `--window-size=${windowSize.join(",")}`,
+    ...extraArgs, ...(extraArgs.some((arg) => arg.startsWith("--app=")) ? [] : ["about:blank"]),
   ];
   // The sandbox cannot start as root; anyone else keeps it.
   if (process.getuid() === 0) args.unshift("--no-sandbox");
-  const child = spawn(ChromiumPath, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+  const child = spawn(ChromiumPath, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"],
+                                            env: screen ? screen.env : process.env });
   let log = "";
   child.stderr.on("data", (data) => { log += data; });
   const toBrowser = child.stdio[3];
@@ -73,7 +68,15 @@ export async function launchChromium({ scale = 1, extraArgs = [], app = null } =
     return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
   }
 
-  const targetId = app ? await appTarget(send) : (await send("Target.createTarget", { url: "about:blank" })).targetId;
+  // An --app window is the page itself; any other run gets a tab of its own.
+  const app = extraArgs.some((arg) => arg.startsWith("--app="));
+  let targetId;
+  while (app && !targetId) {
+    const { targetInfos } = await send("Target.getTargets");
+    targetId = targetInfos.find((target) => target.type === "page")?.targetId;
+    if (!targetId) await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  if (!app) ({ targetId } = await send("Target.createTarget", { url: "about:blank" }));
   const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
   const exceptions = [];

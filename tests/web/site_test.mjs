@@ -24,7 +24,7 @@ import { launchChromium } from "./chromium.mjs";
 import { launchFirefox } from "./firefox.mjs";
 import { Height, Width, openPage, parseActions, perform, readCanvas, receivedEvents, sleep, waitFor,
          waitHandled } from "./page.mjs";
-import { startDisplay } from "./real_pointer.mjs";
+import { findBlack, startScreen } from "./real-pointer.mjs";
 import { serve } from "./serve.mjs";
 import { launchWebKit } from "./webkit.mjs";
 
@@ -259,20 +259,24 @@ const Cases = {
   },
 };
 
-// Chromium's --app window in an Xvfb: its first size fits the canvas and the
-// caption without scroll bars, the canvas is 1:1 at the corner, and a real
-// pointer's presses land each on the device pixel under it, at the canvas's
-// corners, edges and middles.
+// Chromium's --app window in an Xvfb, opened small: its first size fits the
+// canvas and the caption without scroll bars, the canvas is 1:1 at the
+// corner, and a real pointer's presses land each on the device pixel under
+// it, at the canvas's corners, edges and middles. The canvas is found on the
+// screen itself (real-pointer.mjs), black before the drawing, and the screen
+// shows the drawing there afterwards.
 async function appWindow(server) {
-  const screen = await startDisplay();
-  process.env.DISPLAY = screen.display;
-  const browser = await launchChromium({ scale, app: server.url });
+  const screen = await startScreen();
+  // --test-type: no bar about the sandbox's flag, which running as root
+  // needs, over the page's top rows.
+  const browser = await launchChromium({ scale, screen, windowSize: [800, 600],
+                                         extraArgs: [`--app=${server.url}`, "--test-type"] });
   try {
     await waitFor(browser, "typeof Module !== 'undefined' && !!Module.bezierLayer && Module.bezierLayer.writes > 0",
                   "the first presentation");
     await waitFor(browser, `innerWidth >= ${Width} / devicePixelRatio && innerHeight >= ${Height} / devicePixelRatio`,
                   "the window's first size");
-    await sleep(300);  // a layout after the last resize
+    await sleep(500);  // a layout and a frame after the last resize
     const view = await browser.evaluate(`(() => {
       const canvas = document.querySelector("canvas"), box = canvas.getBoundingClientRect(), root = document.documentElement;
       return {ratio: devicePixelRatio, standalone: matchMedia("(display-mode: standalone)").matches,
@@ -290,32 +294,37 @@ async function appWindow(server) {
           `scroll bars in the app window: ${JSON.stringify(view)}`);
     check(view.caption >= view.cssWidth, `the caption at ${view.caption}, not beside the canvas`);
 
-    // Where the viewport lies on the screen: a real move to a known screen
-    // pixel, read back as the page hears it.
-    await browser.evaluate(`(addEventListener("pointermove", (e) => { window.bezierPointer = [e.clientX, e.clientY]; }, true), 0)`);
-    screen.moveTo(701, 501);
-    await waitFor(browser, "window.bezierPointer !== undefined", "the pointer's move");
-    const [cx, cy] = await browser.evaluate("bezierPointer");
-    const left = 701 - Math.round(cx * scale), top = 501 - Math.round(cy * scale);
-    console.log(`the viewport's corner on the screen: (${left}, ${top})`);
-    check(left + Width <= 1920 && top + Height <= 1200, `the canvas off the screen from (${left}, ${top})`);
+    const canvas = findBlack(screen, screen.shot());
+    console.log(`the canvas on the screen: ${JSON.stringify(canvas)}`);
+    if (!canvas) throw new Error("no canvas on the screen");
+    check(canvas.right - canvas.left === Width && canvas.bottom - canvas.top === Height,
+          `the canvas shows ${canvas.right - canvas.left} x ${canvas.bottom - canvas.top} device pixels`);
 
     const targets = [[0, 0], [1279, 0], [0, 1023], [1279, 1023], [640, 0], [0, 512], [1279, 511], [639, 1023],
                      [640, 512], [641, 513], [273, 274], [1023, 819], [511, 767], [1, 1022]];
     let events = "";
     for (const [x, y] of targets) {
-      screen.moveTo(left + x, top + y);
-      screen.press();
-      screen.release();
+      screen.move(canvas.left + x, canvas.top + y);
+      screen.down();
+      screen.up();
       events += `down ${x} ${y}\nup ${x} ${y}\n`;
     }
     await waitHandled(browser);
     checkPicture(await readCanvas(browser), `app-window-${scale}`, events);
+    await sleep(300);  // the last presentation on the screen
+    const shot = screen.shot(), shown = Buffer.alloc(Width * Height * 4, 255);
+    for (let y = 0; y < Height; y++) {
+      for (let x = 0; x < Width; x++) {
+        const from = 3 * ((canvas.top + y) * screen.width + canvas.left + x);
+        shot.copy(shown, 4 * (y * Width + x), from, from + 3);
+      }
+    }
+    checkPicture(shown, `app-window-screen-${scale}`, events);
     const exceptions = browser.exceptions();
     check(exceptions.length === 0, `exceptions in the page: ${exceptions.join("; ")}`);
   } finally {
     await browser.close();
-    screen.stop();
+    screen.close();
   }
 }
 
