@@ -35,4 +35,13 @@ while(at LESS digits)
 endwhile()
 
 set(BEZIER_FAVICON "data:image/png;base64,${encoded}")
-configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+# The template's comments are for its readers, not for every browser that
+# loads the page: HTML's, CSS's and the script's line comments are left out,
+# and so is the indentation.
+file(READ ${TEMPLATE} page)
+string(REGEX REPLACE "<!--([^-]|-[^-])*-->\n?" "" page "${page}")
+string(REGEX REPLACE "[ ]*/\\*([^*]|\\*[^/])*\\*/\n?" "" page "${page}")
+string(REGEX REPLACE "(\n[ ]*|[ ]+)// [^\n]*" "" page "${page}")
+string(REGEX REPLACE "\n[ ]+" "\n" page "${page}")
+string(CONFIGURE "${page}" page @ONLY)
+file(WRITE ${OUTPUT} "${page}")

@@ -2,7 +2,8 @@
 # Installs what is missing, builds the program and runs it.
 #   scripts/run.sh            the Linux program on your display
 #   scripts/run.sh --windows  the 32-bit Windows program under Wine on your display
-#   scripts/run.sh --web      the page, served on 127.0.0.1 at a port it prints
+#   scripts/run.sh --web      the page as an app (build/web/site/), served on
+#                             127.0.0.1 at a port it prints
 # Without a display it says so and runs the same program (with --windows, the
 # Windows one under Wine) in a virtual display instead, draws a short demo with
 # real mouse events and saves a screenshot; with --web it draws the demo on the
@@ -34,11 +35,11 @@ fi
 
 if [ "$web" -eq 1 ]; then
   cmake --preset web -DBEZIER_TESTS=OFF >/dev/null
-  cmake --build --preset web --target bezier
-  # The page is one file; any static server will do. Port 0: the system picks
-  # a free one, and the server's first line names it.
+  cmake --build --preset web --target bezier-site
+  # The app is a folder of static files; any static server will do. Port 0:
+  # the system picks a free one, and the server's first line names it.
   server_log=$(mktemp)
-  python3 -u -m http.server 0 --bind 127.0.0.1 --directory build/web >"$server_log" 2>&1 &
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory build/web/site >"$server_log" 2>&1 &
   server=$!
   trap 'kill "$server" 2>/dev/null; rm -f "$server_log"' EXIT
   port=
@@ -48,8 +49,9 @@ if [ "$web" -eq 1 ]; then
     sleep 0.1
   done
   [ -n "$port" ] || { echo "run: the web server did not start: $(cat "$server_log")" >&2; exit 1; }
-  url="http://127.0.0.1:$port/bezier.html"
-  echo "Serving the page at $url (build/web/bezier.html also opens from disk)"
+  url="http://127.0.0.1:$port/"
+  echo "Serving the page as an app at $url (build/web/site/; it can be installed, and works offline once visited)"
+  echo "The one-file page, which opens from disk: $PWD/build/web/bezier.html"
   if [ -n "${DISPLAY:-}" ] && timeout 10 xdpyinfo >/dev/null 2>&1; then
     echo "Open it in a browser. Drag twice with the left button to draw a curve; Escape ends it. Ctrl-C stops the server."
     wait "$server"

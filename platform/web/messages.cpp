@@ -48,22 +48,31 @@ EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t butt
   // canvas's edge. A pointer on device pixel d reports d / devicePixelRatio
   // rounded (Chromium keeps single precision: 274 / 1.25 gives 219.1999969),
   // so that times the ratio it can fall a hair short of d, and plain flooring
-  // gives the pixel before. That rounding is below 1/10000 of a pixel across
-  // the canvas, so a position that short of an edge counts as on it: 1/64 CSS
-  // pixel is far above the rounding and far below a pixel. The ratio, not
-  // canvas.width over the laid-out width: the layout rounds that width too
-  // (Firefox: 426.66668701171875 CSS pixels at 3), while the canvas is
-  // 1280 / devicePixelRatio CSS pixels by construction.
-  const EdgeTolerance = 1 / 64;
-  const devicePixel = (position, start) =>
-    Math.floor((position - start + EdgeTolerance) * devicePixelRatio);
+  // gives the pixel before. That rounding is below 1/10000 of a device pixel
+  // across the canvas, so a position less than 1/4096 of a device pixel short
+  // of an edge counts as on it; anything further short is the pixel before. The
+  // ratio, not canvas.width over the laid-out width: the layout rounds that
+  // width too (Firefox: 426.66668701171875 CSS pixels at 3), while the canvas
+  // is 1280 / devicePixelRatio CSS pixels by construction.
+  const Tolerance = 1 / 4096;
+  const devicePixel = (position, start) => Math.floor((position - start) * devicePixelRatio + Tolerance);
+  // The browser's own hit test: the event's position inside the canvas's box.
+  // A touch keeps coming to the canvas after it has left it (implicit capture).
+  const inBox = (position, start, size) => position >= start && position < start + size;
   const onPointer = (event) => {
     if (event.button !== 0 || !event.isPrimary) return;
     if (holder !== null && event.pointerId !== holder) return;  // another pointer holds the press
     const box = canvas.getBoundingClientRect();
-    const x = devicePixel(event.clientX, box.left);
-    const y = devicePixel(event.clientY, box.top);
-    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+    let x = devicePixel(event.clientX, box.left);
+    let y = devicePixel(event.clientY, box.top);
+    if (inBox(event.clientX, box.left, box.width) && inBox(event.clientY, box.top, box.height)) {
+      // It hit the canvas, so it is a pixel of it: a position in the last
+      // hair of the box, which the layout rounds, is the last pixel.
+      x = Math.min(Math.max(x, 0), canvas.width - 1);
+      y = Math.min(Math.max(y, 0), canvas.height - 1);
+    } else if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) {
+      return;
+    }
     const down = (event.buttons & 1) !== 0;
     holder = down ? event.pointerId : null;
     if (down) event.preventDefault();  // no text selection or dragging of the canvas

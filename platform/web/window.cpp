@@ -52,10 +52,37 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   watchRatio();
   addEventListener("resize", fit);
   document.body.insertBefore(canvas, document.body.firstChild);
+  // The caption says how to draw, so it is shown only with the picture.
+  document.getElementById("bezier-caption").hidden = false;
   document.title = UTF8ToString(title);
   Module.bezierCanvas = canvas;
   Module.bezierContext = context;
   return true;
+});
+
+// In an app's window (display-mode standalone: an installed app, or Chromium's
+// --app), which a page may size, the window's first size fits the canvas and
+// the caption beside it, so that it opens without scroll bars where the
+// screen allows: the caption's share is its flex basis and margins. A window
+// the screen cannot hold at that size fits the canvas alone, the caption below.
+// A tab keeps its size.
+EM_JS(void, FitAppWindow, (int width, int height), {
+  if (!matchMedia("(display-mode: standalone)").matches) return;
+  const canvasWidth = Math.ceil(width / devicePixelRatio), canvasHeight = Math.ceil(height / devicePixelRatio);
+  let captionWidth = 0;
+  const caption = document.getElementById("bezier-caption");
+  if (caption) {
+    const style = getComputedStyle(caption);
+    captionWidth = Math.ceil(parseFloat(style.flexBasis) + parseFloat(style.marginLeft) + parseFloat(style.marginRight));
+  }
+  // A page laid out with a scroll bar may keep it at the new size, where the
+  // caption, narrowed by the bar, wraps below the canvas: the window is made
+  // wider by the bar it has now, if any.
+  const bar = innerWidth - document.documentElement.clientWidth;
+  const frameWidth = outerWidth - innerWidth, frameHeight = outerHeight - innerHeight;
+  let inner = canvasWidth + captionWidth + bar;
+  if (inner + frameWidth > screen.availWidth) inner = canvasWidth + bar;
+  resizeTo(Math.min(inner + frameWidth, screen.availWidth), Math.min(canvasHeight + frameHeight, screen.availHeight));
 });
 // clang-format on
 
@@ -63,6 +90,7 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
 // size is the surface's, which is the only one the program asks for.
 HWND OpenSystemWindow(const char* title, int, int, int width, int height) {
   if (!MakeCanvas(width, height, title)) return nullptr;
+  FitAppWindow(width, height);
   StartInput();
   return reinterpret_cast<HWND>(&WindowToken);
 }

@@ -1,8 +1,8 @@
 // Read ahead of the contract's web build (--pre-js): under Node there is no
 // page, so this gives the web layer stand-ins for the few parts of one it
-// touches: the document and its body, canvases with a 2D context that takes
-// pictures and shows nothing, the window's listeners, the pixel ratio and
-// ImageData. Every element and the window keep their listeners, and
+// touches: the document, its body and the caption, canvases with a 2D
+// context that takes pictures and shows nothing, the window's listeners, the
+// pixel ratio and ImageData. Every element and the window keep their listeners, and
 // dispatch(TYPE, EVENT) calls them, as the browser would for a real event.
 (function () {
   const listening = (target) => {
@@ -29,7 +29,11 @@
     }
     return made;
   };
-  globalThis.document = {title: "", body: element("body"), createElement: element};
+  // The page's caption, which the layer shows with the canvas.
+  const caption = element("p");
+  caption.hidden = true;
+  globalThis.document = {title: "", body: element("body"), createElement: element,
+                         getElementById: (id) => (id === "bezier-caption" ? caption : null)};
   listening(globalThis);
   globalThis.window = globalThis;
   globalThis.devicePixelRatio = 1;

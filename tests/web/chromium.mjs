@@ -4,23 +4,33 @@
 // Input sent with Input.dispatchMouseEvent and dispatchKeyEvent is trusted:
 // the page sees it as a person's.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 const ChromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
 
-export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
+// `screen` (real-pointer.mjs) runs it headed there instead, in a window of
+// `windowSize` device pixels at the screen's corner; `profileFiles` are
+// written into the profile first (Default/Preferences, say).
+export async function launchChromium({ scale = 1, extraArgs = [], screen = null, windowSize = [1600, 1200],
+                                       profileFiles = {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), "bezier-chromium-"));
+  for (const [name, text] of Object.entries(profileFiles)) {
+    mkdirSync(dirname(join(profile, name)), { recursive: true });
+    writeFileSync(join(profile, name), text);
+  }
   const args = [
-    "--headless", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+    ...(screen ? ["--window-position=0,0"] : ["--headless"]),
+    "--disable-gpu", "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--no-first-run", "--no-default-browser-check", `--user-data-dir=${profile}`,
-    "--remote-debugging-pipe", `--force-device-scale-factor=${scale}`, "--window-size=1600,1200",
-    ...extraArgs, "about:blank",
+    "--remote-debugging-pipe", `--force-device-scale-factor=${scale}`, `--window-size=${windowSize.join(",")}`,
+    ...extraArgs, ...(extraArgs.some((arg) => arg.startsWith("--app=")) ? [] : ["about:blank"]),
   ];
   // The sandbox cannot start as root; anyone else keeps it.
   if (process.getuid() === 0) args.unshift("--no-sandbox");
-  const child = spawn(ChromiumPath, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+  const child = spawn(ChromiumPath, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"],
+                                            env: screen ? screen.env : process.env });
   let log = "";
   child.stderr.on("data", (data) => { log += data; });
   const toBrowser = child.stdio[3];
@@ -58,7 +68,15 @@ export async function launchChromium({ scale = 1, extraArgs = [] } = {}) {
     return new Promise((resolve, reject) => waiting.set(id, { resolve, reject, method }));
   }
 
-  const { targetId } = await send("Target.createTarget", { url: "about:blank" });
+  // An --app window is the page itself; any other run gets a tab of its own.
+  const app = extraArgs.some((arg) => arg.startsWith("--app="));
+  let targetId;
+  while (app && !targetId) {
+    const { targetInfos } = await send("Target.getTargets");
+    targetId = targetInfos.find((target) => target.type === "page")?.targetId;
+    if (!targetId) await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  if (!app) ({ targetId } = await send("Target.createTarget", { url: "about:blank" }));
   const { sessionId } = await send("Target.attachToTarget", { targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
   const exceptions = [];

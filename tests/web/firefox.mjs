@@ -23,12 +23,20 @@ const Preferences = {
   "network.captive-portal-service.enabled": false,
 };
 
-export async function launchFirefox({ scale = 1 } = {}) {
+// `preferences` are set beside the quiet start's, for a case that needs a
+// browser set up otherwise (JavaScript or WebAssembly turned off).
+// `screen` (real-pointer.mjs) runs it headed there, its scale then set by
+// the layout's preference as a person sets it, not by the driver, and its
+// window `windowSize` large.
+export async function launchFirefox({ scale = 1, preferences = {}, screen = null, windowSize = [1600, 1200] } = {}) {
+  if (screen) preferences = { "layout.css.devPixelsPerPx": String(scale), ...preferences };
   const profile = mkdtempSync(join(tmpdir(), "bezier-firefox-"));
   writeFileSync(join(profile, "user.js"),
-                Object.entries(Preferences).map(([k, v]) => `user_pref("${k}", ${JSON.stringify(v)});\n`).join(""));
-  const child = spawn(FirefoxPath, ["--headless", "--no-remote", "--remote-debugging-port=0", "--profile", profile,
-                                    "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+                Object.entries({ ...Preferences, ...preferences }).map(([k, v]) => `user_pref("${k}", ${JSON.stringify(v)});\n`).join(""));
+  const window = screen ? ["--width", String(windowSize[0]), "--height", String(windowSize[1])] : ["--headless"];
+  const child = spawn(FirefoxPath, [...window, "--no-remote", "--remote-debugging-port=0",
+                                    "--profile", profile, "about:blank"],
+                      { stdio: ["ignore", "ignore", "pipe"], env: screen ? screen.env : process.env });
   let log = "";
   const address = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`Firefox named no BiDi address in 60 s\n${log}`)), 60000);
@@ -73,7 +81,7 @@ export async function launchFirefox({ scale = 1 } = {}) {
   const session = await send("session.new", { capabilities: {} });
   const { contexts } = await send("browsingContext.getTree", {});
   const context = contexts[0].context;
-  await send("browsingContext.setViewport", { context, viewport: Viewport, devicePixelRatio: scale });
+  if (!screen) await send("browsingContext.setViewport", { context, viewport: Viewport, devicePixelRatio: scale });
   await send("session.subscribe", { events: ["log.entryAdded"] });
 
   const perform = (sources) => send("input.performActions", { context, actions: sources });

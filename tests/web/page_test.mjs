@@ -4,15 +4,17 @@
 // where in its device pixel each press and release goes, for an engine whose
 // input takes fractions of a CSS pixel (page.mjs, perform). CASE is a name in
 // the table Cases below: draw (the presses, moves and releases of FILE),
-// release-outside, keys-and-end, rest, served (over HTTP), no-canvas,
-// scale-change (the ratio changed at the same CSS size, then a drawing),
-// screen (what the screen shows after the drawing of FILE; Chromium only),
-// colour-order (FILE: a page of the program with colours it never draws put
-// into the surface), and the cases of touch, pen, the end's banner, the
-// caption, a restored canvas, the accessibility tree, the icon (FILE: its PNG)
-// and no WebAssembly, which set up the window they need, most of them through
-// Chromium's own protocol (one finger and a second finger, a restored canvas
-// and the icon need only the driver's common calls). The canvas is read back
+// release-outside, edges (a pen a hair either side of pixels' edges),
+// keys-and-end, rest, served (over HTTP), no-canvas, scale-change (the ratio
+// changed at the same CSS size, then a drawing), screen (what the screen
+// shows after the drawing of FILE; Chromium only), colour-order (FILE: a page
+// of the program with colours it never draws put into the surface), the pages
+// that cannot start (no WebAssembly, no SIMD, a failed start, no JavaScript),
+// and the cases of touch, pen, the end's banner, the caption, a restored
+// canvas, the accessibility tree and the icon (FILE: its PNG), which set up
+// the window they need, most of them through Chromium's own protocol (one
+// finger and a second finger, a restored canvas and the icon need only the
+// driver's common calls). The canvas is read back
 // with getImageData and compared, byte for
 // byte, with what the native bezier-replay draws for the presses and releases
 // that landed on it.
@@ -51,6 +53,7 @@ const CaptionText = "Drag twice on the picture with the left button, a pen or on
                     "the curve's start and its first handle, the second its second handle and its end. " +
                     "Escape ends the program.";
 const NoWebAssemblyText = "The program needs WebAssembly, which this browser does not offer or has turned off.";
+const NoSimdText = "The program needs WebAssembly SIMD, which this browser does not offer or has turned off.";
 
 let failures = 0;
 function check(condition, what) {
@@ -113,6 +116,27 @@ async function checkWindow(browser, ratio = scale) {
 // What the page says: its lines and its banner.
 const pageWords = (browser) => browser.evaluate(`({lines: Array.from(document.querySelectorAll(".bezier-note"))
   .filter((p) => !p.hidden).map((p) => p.textContent), banner: document.getElementById("bezier-banner").textContent})`);
+
+// A page without a picture: it says why in its one line, shows no caption of
+// how to draw and holds no canvas.
+async function checkNoPicture(browser, text) {
+  const page = await browser.evaluate(`({lines: Array.from(document.querySelectorAll(".bezier-note"))
+    .filter((p) => p.getClientRects().length > 0).map((p) => p.textContent.replace(/\\s+/g, " ")),
+    caption: document.getElementById("bezier-caption").getClientRects().length,
+    canvases: document.querySelectorAll("canvas").length})`);
+  check(JSON.stringify(page.lines) === JSON.stringify([text]), `the page's words: ${JSON.stringify(page.lines)}`);
+  check(page.caption === 0, "the caption is shown without a picture");
+  check(page.canvases === 0, "a canvas on the page");
+}
+
+// A copy of the page whose first script, which every engine runs before the
+// program's, sets up the browser as a case needs it.
+async function navigateToCopy(browser, name, script) {
+  const copy = join(work, `${name}.html`);
+  writeFileSync(copy, readFileSync(pagePath, "utf8").replace("<head>", `<head>${script}`));
+  await browser.navigate(pathToFileURL(copy).href);
+  await waitFor(browser, "document.readyState === 'complete'", "the page to load");
+}
 
 const Cases = {
   async draw(browser) {
@@ -184,7 +208,7 @@ const Cases = {
     await checkPicture(browser, "click", receivedEvents(landed));
   },
 
-  // The page from a web server, as scripts/run.sh --web serves it: the same
+  // The one-file page from a plain static web server (Python's): the same
   // one file works over HTTP as from disk, and it is the one request: the icon
   // is inside it, so the browser asks for no /favicon.ico.
   async served(browser) {
@@ -228,6 +252,8 @@ const Cases = {
     check(JSON.stringify(words) === JSON.stringify({ lines: ["Startup failed."], banner: EndText }),
           `page: ${JSON.stringify(words)}`);
     check(await browser.evaluate("document.querySelectorAll('canvas').length") === 0, "a canvas on the page");
+    check(await browser.evaluate("document.getElementById('bezier-caption').getClientRects().length") === 0,
+          "the caption is shown without a picture");
   },
 
   // The ratio changes at the same CSS size of the viewport, as when the window
@@ -368,6 +394,29 @@ const Cases = {
     await waitHandled(browser);
     await checkPicture(browser, `cancel-${scale}`, "down 401 301\ndown 601 501\nup 701 601\ndown 801 201\n" +
                                                    "down 901 701\nup 1001 801\n");
+  },
+
+  // Positions a hair (1/100 of a device pixel) before and after a pixel's
+  // edge, and in the canvas's last fraction, from a pen, whose positions carry
+  // any fraction: each is the pixel it is over, and a position that hit the
+  // canvas is never dropped, while one a hair past its edge is not on it.
+  async edges(browser) {
+    const hair = 0.01;
+    const rows = [[303 - hair, 411 - hair, 302, 410], [303 + hair, 411 + hair, 303, 411],
+                  [1280 - hair, 700.5, 1279, 700], [500.5, 1024 - hair, 500, 1023],
+                  [1280 - hair, 1024 - hair, 1279, 1023], [0, 0, 0, 0], [hair, 1023 + hair, 0, 1023],
+                  [1280 + hair, 600.5, null, null], [600.5, 1024 + hair, null, null],
+                  [1279 + hair, 2 - hair, 1279, 1]];
+    await openPage(browser, pageUrl);
+    await checkWindow(browser);
+    let expected = "";
+    for (const [x, y, px, py] of rows) {
+      const at = { x: x / scale, y: y / scale };
+      await browser.hands([{ hand: "pen", kind: "down", ...at }, { hand: "pen", kind: "up", ...at }]);
+      if (px !== null) expected += `down ${px} ${py}\nup ${px} ${py}\n`;
+    }
+    await waitHandled(browser);
+    await checkPicture(browser, `edges-${scale}`, expected);
   },
 
   // A pen draws as the mouse does; hovering does nothing.
@@ -565,25 +614,67 @@ const Cases = {
 
   // A browser without WebAssembly: the page says so in words.
   async "no-webassembly"(browser) {
-    await browser.page("Page.navigate", { url: pageUrl });
+    await browser.navigate(pageUrl);
     await waitFor(browser, "document.readyState === 'complete'", "the page to load");
     check(await browser.evaluate("typeof WebAssembly") === "undefined", "the browser still has WebAssembly");
-    const note = await browser.evaluate(`(() => {
-      const note = document.getElementById("bezier-no-webassembly");
-      return {shown: note.getClientRects().length > 0, text: note.textContent.replace(/\\s+/g, " ")};
+    await checkNoPicture(browser, NoWebAssemblyText);
+  },
+
+  // A browser with WebAssembly but without its SIMD, which the program is
+  // built for: it validates no module that uses SIMD and refuses to compile
+  // one. The page says so, and does not try to start.
+  async "no-simd"(browser) {
+    const noSimd = `<script>(() => {
+      const simd = (bytes) => new Uint8Array(bytes.buffer || bytes).includes(0xfd);
+      const refuse = () => Promise.reject(new WebAssembly.CompileError("SIMD is not supported"));
+      const { validate, compile, instantiate } = WebAssembly;
+      WebAssembly.validate = (bytes) => !simd(bytes) && validate(bytes);
+      WebAssembly.compile = (bytes) => simd(bytes) ? refuse() : compile(bytes);
+      WebAssembly.instantiate = (bytes, imports) => simd(bytes) ? refuse() : instantiate(bytes, imports);
+    })();</script>`;
+    await navigateToCopy(browser, "no-simd", noSimd);
+    await checkNoPicture(browser, NoSimdText);
+  },
+
+  // Any other failure to start the module: the page says what went wrong.
+  async "start-failure"(browser) {
+    const refusal = `<script>WebAssembly.instantiate = () =>
+      Promise.reject(new WebAssembly.CompileError("the test's refusal"));</script>`;
+    await navigateToCopy(browser, "start-failure", refusal);
+    await waitFor(browser, "!document.getElementById('bezier-no-webassembly').hidden", "the page's words");
+    await checkNoPicture(browser, "The program could not start: the test's refusal");
+  },
+
+  // A browser with JavaScript turned off: the page says it needs it, on a row
+  // of its own, and no caption tells how to draw on a picture that is not there.
+  async "no-javascript"(browser) {
+    await browser.page("Emulation.setScriptExecutionDisabled", { value: true });
+    await browser.navigate(pageUrl);
+    await waitFor(browser, "document.readyState === 'complete'", "the page to load");
+    const page = await browser.evaluate(`(() => {
+      const note = document.querySelector("noscript p"), box = note.getBoundingClientRect();
+      return {text: note.textContent, left: box.left, right: box.right, view: document.documentElement.clientWidth,
+              margin: parseFloat(getComputedStyle(note).marginLeft),
+              caption: document.getElementById("bezier-caption").getClientRects().length,
+              canvases: document.querySelectorAll("canvas").length};
     })()`);
-    check(note.shown && note.text === NoWebAssemblyText, `the page's words: ${JSON.stringify(note)}`);
-    check(await browser.evaluate("document.querySelectorAll('canvas').length") === 0, "a canvas on the page");
-    browser.forgetExceptions();  // the runtime throws when it finds no WebAssembly
+    check(page.text === "The program needs JavaScript.", `the page's words: ${page.text}`);
+    check(page.left === page.margin && page.right === page.view - page.margin,
+          `the words from ${page.left} to ${page.right} in a page ${page.view} wide: not a row of their own`);
+    check(page.caption === 0, "the caption is shown without a picture");
+    check(page.canvases === 0, "a canvas on the page");
   },
 };
 
 if (!Cases[caseName]) throw new Error(`unknown case ${caseName}`);
 // A browser whose JavaScript engine runs without compiling, as a browser's
 // stricter security settings make it, has no WebAssembly.
+// Firefox turns it off by a preference.
 const LaunchArguments = { "no-webassembly": ["--js-flags=--jitless"] };
+const LaunchPreferences = { "no-webassembly": { "javascript.options.wasm": false } };
 const browser = await Engines[options.engine]({ scale: caseName === "scale-change" ? 1 : scale,
-                                                extraArgs: LaunchArguments[caseName] || [] });
+                                                extraArgs: LaunchArguments[caseName] || [],
+                                                preferences: LaunchPreferences[caseName] || {} });
 try {
   await Cases[caseName](browser);
   const exceptions = browser.exceptions();
