@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows bezier-replay (run under Wine) at a Windows command prompt:
 #  - /? prints the usage on standard output and exits 0;
+#  - standard input is read in binary mode: a Ctrl-Z byte does not end it;
 #  - every line of text ends in CR LF, on standard output and standard error
 #    alike, and none in a bare LF or CR CR LF;
 #  - a folder as the events file "Is a directory", as on Linux;
@@ -46,6 +47,12 @@ Expect "--help" 0 "$usage\r\n" "" --help
 Expect "--version" 0 "$(timeout 60 "$native_tool" --version)\r\n" "" --version
 Expect "a bad line" 2 "" "bezier-replay: bad.events:1: 'up 1' needs two numbers\r\n" \
   -o out.png bad.events < <(printf 'up 1\n' >bad.events)
+# Standard input in binary mode: a Ctrl-Z byte is a byte of the events, which
+# text mode would take for the end of the input, and draw part of the picture.
+printf 'down 5 5\nup 6 6\n\x1a\ndown 7 7\n' >ctrl-z.events
+Expect "a Ctrl-Z byte on standard input" 2 "" \
+  "bezier-replay: stdin:3: '\\\\x1a': unknown event '\\\\x1a' (expected 'down' or 'up')\r\n" \
+  -o ctrl-z.png - <ctrl-z.events
 Expect "an unknown option" 2 "" "bezier-replay: unknown option '-x' ($usage)\r\n" -x
 mkdir folder
 Expect "a folder as the events file" 2 "" "bezier-replay: cannot open 'folder': Is a directory\r\n" \
@@ -70,7 +77,7 @@ Expect "a read-only output" 2 "" "bezier-replay: cannot write 'read-only.png': i
   -o read-only.png picture.events
 cmp -s read-only.png <(printf 'kept\n') || Fail "the read-only output was replaced"
 left=$(find . -mindepth 1 -maxdepth 1 ! -name picture.events ! -name bad.events ! -name folder \
-  ! -name 'run.*' ! -name read-only.png -printf '%f\n')
+  ! -name 'run.*' ! -name read-only.png ! -name ctrl-z.events -printf '%f\n')
 [ -z "$left" ] || Fail "failing runs left files behind: $left"
 echo "/?, CR LF on both streams, a folder, names Windows refuses or reads otherwise, a read-only" \
   "output: as a Windows user expects"
