@@ -8,7 +8,10 @@
 #    one installation, the entry and the shortcut naming it; and back again;
 #  - the uninstaller of a copy the entry does not name (C:\Stray\bezier)
 #    removes its own files and leaves the installation, its entry and its
-#    shortcut alone.
+#    shortcut alone;
+#  - the entry's UninstallString with " /S" appended, run as a deployment tool
+#    runs it, removes everything, leaving only the uninstaller's one copy in
+#    Temp.
 #   installer-folders.sh FOLDER NEWER_FOLDER VERSION NEWER_VERSION
 #   (settings: tests/support/harness.sh)
 set -euo pipefail
@@ -78,3 +81,18 @@ WaitWine
 [ ! -e "$drive/Stray/bezier" ] || Fail "the stray copy's uninstaller left: $(find "$drive/Stray/bezier")"
 InstalledIn Tools/bezier "$newer_version" "$newer_staged"
 Note "the uninstaller of a copy in C:\\Stray\\bezier removed that copy, and left the installation, its entry and shortcut"
+
+# As a deployment tool runs an entry: UninstallString, with /S appended.
+uninstall=$(EntryValue UninstallString)
+Expect "UninstallString" "$uninstall" '"C:\Tools\bezier\uninstall.exe"'
+temp=$(find "$drive/users" -maxdepth 2 -type d -name Temp | head -n 1)
+temp_before=$(cd "$temp" && ls -A)
+Line "$uninstall" /S || Fail "$uninstall /S ended with $?"
+WaitWine
+left=$(find "$drive" -iname '*bezier*')
+[ -z "$left" ] || Fail "left after $uninstall /S: $left"
+if RunWine reg query "$key" >/dev/null 2>&1; then Fail "the entry is there after $uninstall /S"; fi
+[ ! -e "$drive/Tools" ] || Fail "C:\\Tools is left after $uninstall /S"
+temp_new=$(comm -13 <(echo "$temp_before") <(cd "$temp" && ls -A))
+[ "$(echo "$temp_new" | grep -c .)" -eq 1 ] || Fail "in Temp after $uninstall /S: '$temp_new', expected one copy"
+Note "$uninstall /S: nothing left but $temp_new in Temp"
