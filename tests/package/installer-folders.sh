@@ -2,7 +2,8 @@
 # Where the installer puts bezier, and what the entry's commands do, under
 # Wine in a prefix of the test's own:
 #  - installed with /D=C:\Tools\bezier, a newer installer run with plain /S
-#    updates that folder (the entry's), and makes none in Program Files;
+#    updates that folder (the entry's), and makes none in Program Files; the
+#    entry's EstimatedSize is the folder's, uninstall.exe counted;
 #  - installed into another folder (C:\Other\bezier), the installer first
 #    removes the installation the entry names, with that one's uninstaller:
 #    one installation, the entry and the shortcut naming it; and back again;
@@ -52,6 +53,10 @@ InstalledIn() {
   Expect "the entry's InstallLocation" "$(EntryValue InstallLocation)" "$windows"
   Expect "the entry's DisplayVersion" "$(EntryValue DisplayVersion)" "$want"
   grep -aqF "$windows\\bezier.exe" "$shortcut" || Fail "the shortcut does not name $windows\\bezier.exe"
+  # The size "Apps & features" shows: the folder's files, uninstall.exe too, in KiB.
+  local bytes
+  bytes=$(cat "$drive/$where"/* | wc -c)
+  Expect "the entry's EstimatedSize" "$(EntryValue EstimatedSize)" "$(printf '0x%x' $((bytes / 1024)))"
 }
 
 Line 'C:\setup.exe' /S '/D=C:\Tools\bezier' || Fail "installing into C:\\Tools\\bezier ended with $?"
