@@ -25,10 +25,14 @@ case ${1:-} in
     ;;
 esac
 
+# A package of an earlier run is never left where this one's would be: a
+# failed run leaves none, for a script that does not look at the exit code.
+rm -f "build/$preset/"bezier*"$suffix"
+trap '[ $? -eq 0 ] || rm -f "build/$preset/"bezier*"$suffix"' EXIT
 scripts/install-deps.sh all
-if [ "$preset" = windows-i686 ] && [ -z "${BEZIER_SIGN_PKCS12:-}${BEZIER_SIGN_PKCS11_MODULE:-}" ]; then
-  echo "package.sh: not signed: no certificate given (BEZIER_SIGN_PKCS12 or BEZIER_SIGN_PKCS11_MODULE)"
-fi
+# The signing settings and certificate, checked before anything is built; it
+# says when the files will not be signed, or signed without a timestamp.
+[ "$preset" != windows-i686 ] || bash packaging/windows/sign.sh --check
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G "$generator")

@@ -52,6 +52,10 @@ Request ReadArguments(int argc, char** argv, Arguments& arguments) {
     }
   }
   if (arguments.haveOut) {
+    // Before its suffix is read: Windows would write another file than the
+    // one named (pic.png. is pic.png), so the name is refused as it stands.
+    if (IsInvalidName(arguments.out))
+      return Bad(arguments, "cannot write '" + arguments.out + "': the name is not valid");
     if (EndsWith(arguments.out, ".png")) {
       arguments.format = Format::Png;
     } else if (!EndsWith(arguments.out, ".ppm")) {

@@ -61,15 +61,18 @@ bool ReadLine(LineSource& source, Line& line) {
   return true;
 }
 
-// The line as the message shows it: its first 40 bytes, each one that is not
-// printable ASCII as \xNN.
+// The line as the message shows it: its first 40 bytes, a CR as \r (an old
+// Mac file ends its lines so) and each other byte that is not printable ASCII
+// as \xNN.
 static std::string Quote(const std::string& text) {
   constexpr std::size_t Shown = 40;
   static const char Hex[] = "0123456789abcdef";
   std::string shown;
   for (std::size_t i = 0; i < text.size() && i < Shown; ++i) {
     const unsigned char u = static_cast<unsigned char>(text[i]);
-    if (u < 0x20 || u >= 0x7F) {
+    if (u == '\r') {
+      shown += "\\r";
+    } else if (u < 0x20 || u >= 0x7F) {
       shown += {'\\', 'x', Hex[u >> 4], Hex[u & 15]};
     } else {
       shown.push_back(text[i]);
@@ -106,13 +109,20 @@ static bool ParseCoordinate(const std::string& word, const std::string& quoted, 
 
 LineKind ParseLine(const Line& line, uint32_t& position, std::string& problem) {
   std::vector<std::string> words;
+  // What stands between each word and the next, as the message shows it: a
+  // blank, or a CR where one came between them (a CR-only line end).
+  std::vector<const char*> gaps;
   std::size_t i = 0;
   const std::string& text = line.text;
   while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool carriageReturn = false;
+    while (i < text.size() && IsBlank(text[i])) carriageReturn |= text[i++] == '\r';
     const std::size_t start = i;
     while (i < text.size() && !IsBlank(text[i])) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
+    if (i > start) {
+      gaps.push_back(carriageReturn ? "\r" : " ");
+      words.push_back(text.substr(start, i - start));
+    }
   }
   if (line.overlong) {
     problem = "the line is longer than " + std::to_string(MaxLineLength) + " characters";
@@ -121,7 +131,7 @@ LineKind ParseLine(const Line& line, uint32_t& position, std::string& problem) {
   if (words.empty() || words[0][0] == '#') return LineKind::Skip;
 
   std::string trimmed;
-  for (const std::string& word : words) trimmed += (trimmed.empty() ? "" : " ") + word;
+  for (std::size_t w = 0; w < words.size(); ++w) trimmed += (w == 0 ? "" : gaps[w]) + words[w];
   const std::string quoted = Quote(trimmed);
   LineKind kind;
   if (words[0] == "down") {

@@ -37,6 +37,7 @@ enum class LineKind { Down, Up, Skip, Bad };
 
 // Parses one line. For Down and Up, position is packed as a mouse message packs
 // it (y * 65536 + x); for Bad, problem says what is wrong, quoting the line with
-// every byte that is not printable ASCII as \xNN, so that invisible bytes (a
-// byte-order mark, a no-break space) show and nothing raw reaches a terminal.
+// a CR as \r and every other byte that is not printable ASCII as \xNN, so that
+// invisible bytes (a CR-only line end, a byte-order mark, a no-break space)
+// show and nothing raw reaches a terminal.
 LineKind ParseLine(const Line& line, uint32_t& position, std::string& problem);

@@ -8,7 +8,9 @@
 // Bad input or output: one message on standard error, exit code 2, and no output
 // file, since the image goes to a temporary file beside OUT that is renamed last.
 // The events file is never written over: an OUT that is the same file is
-// refused before anything is read.
+// refused before anything is read. Names are held in UTF-8 and given to the
+// system as it takes them (tools/system_files.h); messages name a file as it
+// was given.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +32,7 @@ constexpr int ExitBadUse = 2;
 
 // One line of text, ended as the system ends lines (the streams are binary).
 static void PrintLine(std::FILE* stream, const std::string& text) {
-  std::fputs((text + LineEnd).c_str(), stream);
+  WriteText(stream, text + LineEnd);
 }
 
 static int Fail(const std::string& message) {
@@ -75,7 +77,7 @@ static bool Replay(std::FILE* input, const std::string& name) {
 
 // Where the image goes: an output that is a symbolic link is replaced where
 // the link points, so the link stays a link and its target gets the image.
-static fs::path ReplacedFile(const std::string& out) {
+static fs::path ReplacedFile(const fs::path& out) {
   std::error_code error;
   if (fs::is_symlink(fs::symlink_status(out, error))) {
     const fs::path target = fs::canonical(out, error);
@@ -89,7 +91,7 @@ static fs::path ReplacedFile(const std::string& out) {
 static fs::path TemporaryBeside(const fs::path& target) {
   std::random_device random;
   char name[32];
-  std::snprintf(name, sizeof name, ".replay-%08x.tmp", static_cast<unsigned>(random()));
+  std::snprintf(name, sizeof name, "%s%08x.tmp", TemporaryPrefix, static_cast<unsigned>(random()));
   return target.parent_path() / name;
 }
 
@@ -101,13 +103,15 @@ static int FailToWrite(const std::string& out, const fs::path& temporary, const 
 
 // Writes the image to a temporary file beside the output and renames it over
 // the output, so the output is either the whole new image or left as it was. An
-// output that was there keeps its permission bits.
+// output that was there keeps its permission bits; on Windows a read-only one
+// is refused, as Windows' own commands refuse to replace it.
 static int WriteImageFile(const std::string& out, Format format) {
-  const fs::path target = ReplacedFile(out);
+  const fs::path target = ReplacedFile(PathOf(out));
+  if (IsReadOnly(target)) return Fail("cannot write '" + out + "': it is read-only");
   std::error_code error;
   const fs::file_status existing = fs::status(target, error);
   const fs::path temporary = TemporaryBeside(target);
-  std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
+  std::FILE* file = OpenFile(temporary, "wb");
   if (!file) return Fail("cannot write '" + out + "': " + std::strerror(errno));
   const bool written = WriteImage(file, format);
   const int writeError = errno;
@@ -128,7 +132,7 @@ static int WriteImageFile(const std::string& out, Format format) {
 // Reads the events of input (named name in messages) and writes the image. The
 // events file is never the output: that is refused before anything is read.
 static int ReplayInto(std::FILE* input, const std::string& name, const Arguments& arguments) {
-  if (arguments.haveOut && IsSameFile(input, arguments.out.c_str()))
+  if (arguments.haveOut && IsSameFile(input, PathOf(arguments.out)))
     return Fail("'" + arguments.out + "' is the events file itself: it is not written over");
   if (!Replay(input, name)) return ExitBadUse;
   if (arguments.haveOut) return WriteImageFile(arguments.out, arguments.format);
@@ -138,7 +142,7 @@ static int ReplayInto(std::FILE* input, const std::string& name, const Arguments
   return 0;
 }
 
-int main(int argc, char** argv) {
+int ReplayMain(int argc, char** argv) {
   UseBinaryStdio();
   Arguments arguments;
   switch (ReadArguments(argc, argv, arguments)) {
@@ -153,8 +157,6 @@ int main(int argc, char** argv) {
     case Request::Replay:
       break;
   }
-  if (arguments.haveOut && IsInvalidName(arguments.out.c_str()))
-    return Fail("cannot write '" + arguments.out + "': the name is not valid");
   // Started with nothing at a terminal, it would wait for events typed there,
   // and then fill the terminal with the bytes of an image.
   if (!arguments.haveEvents && IsTerminal(stdin))
@@ -168,9 +170,9 @@ int main(int argc, char** argv) {
   // Windows opens a folder as no file at all and says "Permission denied";
   // POSIX opens it and fails the first read. Both are told the same thing.
   std::error_code error;
-  if (fs::is_directory(events, error))
+  if (fs::is_directory(PathOf(events), error))
     return Fail("cannot open '" + events + "': " + std::strerror(EISDIR));
-  std::FILE* input = std::fopen(events.c_str(), "rb");
+  std::FILE* input = OpenFile(PathOf(events), "rb");
   if (!input) return Fail("cannot open '" + events + "': " + std::strerror(errno));
   const int result = ReplayInto(input, events, arguments);
   std::fclose(input);

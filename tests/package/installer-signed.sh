@@ -62,6 +62,12 @@ for program in bezier.exe bezier-replay.exe; do
   cmp -s "$installed/$program" "$from_zip/$program" || Fail "the installed $program is not the signed one"
 done
 ExpectSigned "$installed/uninstall.exe"
+# Its signature names it, as the elevation prompt shows it; the installer's
+# the program.
+grep -q $'^\t*Text description: bezier uninstaller$' <<<"$(Verify "$installed/uninstall.exe")" ||
+  Fail "the uninstaller's signature describes it as: $(Verify "$installed/uninstall.exe" | grep -i 'text description')"
+grep -q $'^\t*Text description: bezier$' <<<"$(Verify "$installer")" ||
+  Fail "the installer's signature describes it as: $(Verify "$installer" | grep -i 'text description')"
 Note "installed into C:\Signed Tools\bezier: the signed programs and a signed uninstaller"
 Program=$installed/bezier.exe
 ExpectDrawsAndQuits "$events"

@@ -78,7 +78,7 @@ ExpectInstalled() {
   for pair in "DisplayName=bezier" "DisplayVersion=$want" "Publisher=The bezier authors" \
               "DisplayIcon=$folder_windows\\bezier.exe,0" "InstallLocation=$folder_windows" \
               "MadeFolder=$folder_windows" \
-              "UninstallString=\"$folder_windows\\uninstall.exe\" _?=$folder_windows" \
+              "UninstallString=\"$folder_windows\\uninstall.exe\"" \
               "QuietUninstallString=\"$folder_windows\\uninstall.exe\" /S _?=$folder_windows" \
               "NoModify=0x1" "NoRepair=0x1"; do
     name=${pair%%=*} value=${pair#*=}

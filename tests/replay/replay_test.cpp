@@ -524,6 +524,10 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
       {"4097 characters at the end, no end of line", "-o out.png events.txt",
        "down 1 2\n" + std::string(4097, '\0'), false,
        "bezier-replay: events.txt:2: the line is longer than 4096 characters"},
+      // An old Mac file ends its lines in CR alone: all of it is one line,
+      // and the message shows where its lines end.
+      {"CR-only line ends", "-o out.png events.txt", "down 1 2\rup 3 4\r", false,
+       "bezier-replay: events.txt:1: 'down 1 2\\rup 3 4' has something after its two numbers"},
       {"bad line on stdin", "-o out.png -", "down 1 2\nup 3\n", true,
        "bezier-replay: stdin:2: 'up 3' needs two numbers"},
       // A byte-order mark is skipped at the very start of the file only.

@@ -97,7 +97,7 @@ CheckInputForms() {
 # Failures: exit 2 and the same message from both; the existing image untouched
 # and no temporary file beside it. A bad line follows "down 5 5", so the
 # message names line 2.
-bad_lines=("down 1 2 3" "up 12" "jump 1 2" "down 65536 0" "up 1x 2")
+bad_lines=("down 1 2 3" "up 12" "jump 1 2" "down 65536 0" "up 1x 2" $'down 1 2\rup 3 4')
 # Bad outputs: -o OUT|the message's start. Neither leaves anything behind.
 bad_outputs=(
   "missing/out.png|bezier-replay: cannot write 'missing/out.png'"
