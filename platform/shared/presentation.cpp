@@ -55,8 +55,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
   if (!IsWholeSurfaceCall(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
                           lpBits, lpbmi, iUsage, rop))
     return 0;
-  if (!ReadyToPresent()) return 0;
+  if (!ActiveSystem().PreparePresentation()) return 0;
   const SurfaceArea area = TakeAreaToPresent();
-  if (area.Left < area.Right && area.Top < area.Bottom) PresentArea(area);
+  if (area.Left < area.Right && area.Top < area.Bottom) ActiveSystem().PresentArea(area);
   return SurfaceHeight;
 }

@@ -13,7 +13,7 @@ static WPARAM QuitCode;
 static bool NextMessage(MSG* lpMsg, bool remove) {
   // Win32 removes a window's messages when it is destroyed.
   if (HasPending && !IsLiveWindow(Pending.hwnd)) HasPending = false;
-  if (!HasPending) HasPending = TranslateNextEvent(&Pending);
+  if (!HasPending) HasPending = ActiveSystem().TranslateNextEvent(&Pending);
   if (HasPending) {
     *lpMsg = Pending;
     if (remove) HasPending = false;
@@ -35,7 +35,7 @@ BOOL WINAPI PeekMessageA(MSG* lpMsg, HWND, UINT, UINT, UINT) {
 BOOL WINAPI GetMessageA(MSG* lpMsg, HWND, UINT, UINT) {
   if (!lpMsg) return -1;
   while (!NextMessage(lpMsg, true)) {
-    if (!WaitForInput()) return -1;  // nothing could ever arrive
+    if (!ActiveSystem().WaitForInput()) return -1;  // nothing could ever arrive
   }
   return lpMsg->message == WM_QUIT ? FALSE : TRUE;
 }

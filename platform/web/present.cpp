@@ -77,7 +77,7 @@ static void ConvertArea(const SurfaceArea& area) {
   }
 }
 
-bool ReadyToPresent() {
+bool PreparePresentation() {
   if (StartPass()) AskToRedraw(0, 0, SurfaceWidth, SurfaceHeight);
   return true;
 }

@@ -26,6 +26,21 @@ bool InsideClientArea(int x, int y);
 // here on, and the procedure gets WM_DESTROY, once.
 void ForgetDestroyedWindow();
 
+// The hooks of the X11 system (platform/shared/system.h), gathered in
+// system.cpp: window.cpp opens, shows and closes the window; present.cpp
+// prepares and presents; messages.cpp translates and waits; messagebox.cpp
+// shows the error box; process.cpp pauses and lets go before the exit.
+HWND OpenSystemWindow(const char* title, int x, int y, int width, int height);
+void ShowSystemWindow();
+void CloseSystemWindow();
+bool PreparePresentation();
+void PresentArea(const SurfaceArea& area);
+bool TranslateNextEvent(MSG* message);
+bool WaitForInput();
+void ShowErrorBox(const char* caption, const char* text);
+void Pause(DWORD milliseconds);
+void BeforeExit();
+
 // messages.cpp: every Expose already queued for the window becomes a request
 // to redraw (AskToRedraw), wherever it stands; a DestroyNotify found on the
 // way goes back to the queue's head. The presentation calls it first.

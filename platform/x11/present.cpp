@@ -87,7 +87,7 @@ static bool PointImageAtSurface(Display* display) {
 // The first presentation lays the segment over the Surface, or points an
 // image at it; then the server's requests to redraw already queued are taken,
 // so that this presentation answers them too.
-bool ReadyToPresent() {
+bool PreparePresentation() {
   Display* display = CurrentDisplay();
   if (!Image) {
     Shared = ShareSurface(display);

@@ -1,30 +1,41 @@
 // The contract against platform/shared/ alone: its window rules, handles,
 // queue and presentation over a scripted system. The script's window is a
 // token, presenting shows nothing, and the input is what the rows deliver.
+#include <cstdio>
 #include <deque>
 
-#include "platform/shared/layer.h"
+#include "platform/shared/system.h"
 #include "tests/contract/contract.h"
 
 static char WindowToken;
 static std::deque<MSG> Script;
 
-HWND OpenSystemWindow(const char*, int, int, int, int) {
+static HWND OpenScriptWindow(const char*, int, int, int, int) {
   return reinterpret_cast<HWND>(&WindowToken);
 }
-void ShowSystemWindow() {}
-void CloseSystemWindow() { Script.clear(); }
-bool ReadyToPresent() { return true; }
-void PresentArea(const SurfaceArea&) {}
+static void ShowScriptWindow() {}
+static void CloseScriptWindow() { Script.clear(); }
+static bool PrepareNothing() { return true; }
+static void PresentNothing(const SurfaceArea&) {}
 
-bool TranslateNextEvent(MSG* message) {
+static bool TakeScripted(MSG* message) {
   if (Script.empty()) return false;
   *message = Script.front();
   Script.pop_front();
   return true;
 }
 
-bool WaitForInput() { return false; }  // a script has nothing more to come
+static bool NothingMoreToCome() { return false; }  // a script has nothing more to come
+static void PrintErrorBox(const char*, const char* text) { fprintf(stderr, "%s\n", text); }
+static void PauseNot(DWORD) {}
+static void LetGoOfNothing() {}
+
+static const System ScriptedSystem = {
+    OpenScriptWindow, ShowScriptWindow,  CloseScriptWindow, PrepareNothing, PresentNothing,
+    TakeScripted,     NothingMoreToCome, PrintErrorBox,     PauseNot,       LetGoOfNothing,
+};
+
+const System& PickSystem() { return ScriptedSystem; }
 
 const char* ImplementationName() { return "shared"; }
 
