@@ -14,8 +14,9 @@
 //   2. implement it in platform/shared/, the file of its kind, as the duty
 //      says; what only a system can do becomes a hook of
 //      platform/shared/system.h, which each system's table fills in;
-//   3. record it in the fake (tests/fake/fake_platform.cpp), which answers as
-//      the duty says and can be told to fail;
+//   3. record it in the fake: its Shared name in tests/fake/shared_names.h
+//      and its wrapper in tests/fake/fake_platform.cpp, which records the
+//      call, applies a planted failure and forwards to platform/shared/;
 //   4. add its duty as a row of the contract's table (tests/contract/contract.cpp),
 //      which runs it against Win32 under Wine, the fake and each layer;
 //   5. add it where the shell's tests expect the calls in order

@@ -21,6 +21,13 @@ LRESULT CallClassProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 // The same for a sent message, as Win32 does; 0 if the window is gone.
 LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Each a file's state back to what it is at load, for the fake, which runs the
+// program many times in one test process; the program itself never calls them.
+void ForgetClass();          // window_class.cpp: no class registered
+void ForgetMessages();       // queue.cpp: nothing pending, no quit posted
+int WaitingMessages();       // queue.cpp: the pending one and the quit message, not yet taken
+void ForgetPresentations();  // presentation.cpp: none made, none asked for
+
 // handles.cpp: GetModuleHandleA, GetDC, ReleaseDC; the program has one window
 // and takes its device context once.
 void StartLiveWindow(HWND handle);  // created: the handle is live, no DC is taken
@@ -28,6 +35,7 @@ void EndLiveWindow();               // destroyed: the handle and its DC are dead
 bool IsLiveWindow(HWND hWnd);
 HWND LiveWindowHandle();  // null when there is no window
 bool IsLiveDC(HDC hdc);
+HDC DCHandle();  // the handle GetDC hands out, taken or not
 
 // window.cpp: AdjustWindowRect, CreateWindowExA, ShowWindow, DestroyWindow,
 // DefWindowProcA.

@@ -16,6 +16,11 @@
 static bool PresentedOnce;
 static SurfaceArea AskedFor = NoSurfaceArea;  // asked for by the system, not yet sent
 
+void ForgetPresentations() {
+  PresentedOnce = false;
+  AskedFor = NoSurfaceArea;
+}
+
 void AskToRedraw(int x, int y, int width, int height) {
   // Parts of a window larger than the surface have nothing of it to show.
   const int32_t left = std::max(x, 0), top = std::max(y, 0);

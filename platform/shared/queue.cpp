@@ -10,9 +10,17 @@ static bool HasPending;
 static bool QuitPosted;
 static WPARAM QuitCode;
 
+void ForgetMessages() {
+  HasPending = false;
+  QuitPosted = false;
+}
+
+int WaitingMessages() { return (HasPending ? 1 : 0) + (QuitPosted ? 1 : 0); }
+
 static bool NextMessage(MSG* lpMsg, bool remove) {
-  // Win32 removes a window's messages when it is destroyed.
-  if (HasPending && !IsLiveWindow(Pending.hwnd)) HasPending = false;
+  // Win32 removes a window's messages when it is destroyed; a message for
+  // the thread (no window) stays.
+  if (HasPending && Pending.hwnd && !IsLiveWindow(Pending.hwnd)) HasPending = false;
   if (!HasPending) HasPending = ActiveSystem().TranslateNextEvent(&Pending);
   if (HasPending) {
     *lpMsg = Pending;
