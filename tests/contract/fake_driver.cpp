@@ -11,9 +11,11 @@ void PrepareImplementation() {
   fake::QuitAfterIdlePolls(1 << 30);
 }
 
-void DeliverButton(HWND window, bool down, int x, int y) {
-  fake::QueueMessage(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? 1 : 0,
+void DeliverButton(HWND window, bool down, int x, int y, Held held) {
+  fake::QueueMessage(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, KeyStateFlags(down, held),
                      static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | x), window);
 }
+
+bool SystemHasWindow(HWND) { return true; }
 
 int main() { return RunContract(); }

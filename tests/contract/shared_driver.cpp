@@ -41,13 +41,15 @@ const char* ImplementationName() { return "shared"; }
 
 void PrepareImplementation() {}
 
-void DeliverButton(HWND window, bool down, int x, int y) {
+void DeliverButton(HWND window, bool down, int x, int y, Held held) {
   Script.push_back(MSG{window,
                        static_cast<UINT>(down ? WM_LBUTTONDOWN : WM_LBUTTONUP),
-                       static_cast<WPARAM>(down ? 1 : 0),
+                       KeyStateFlags(down, held),
                        static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | x),
                        0,
                        {x, y}});
 }
+
+bool SystemHasWindow(HWND) { return true; }
 
 int main() { return RunContract(); }
