@@ -20,7 +20,10 @@
 //   4. add its duty as a row of the contract's table (tests/contract/contract.cpp),
 //      which runs it against Win32 under Wine, the fake and each layer;
 //   5. add it where the shell's tests expect the calls in order
-//      (tests/shell/shell_test_support.cpp, or the test of that step).
+//      (tests/shell/shell_test_support.cpp, or the test of that step); only
+//      if the X11 probe is to print its answer too, add it to
+//      tests/x11/recorded_calls.h and probe.cpp and to the expected files of
+//      tests/x11/expected/ that hold the shell's start-up or shutdown.
 #pragma once
 
 #ifdef _WIN32
