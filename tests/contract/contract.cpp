@@ -15,6 +15,7 @@
 
 #include "render/surface.h"
 #include "shell/window.h"  // the program's class name and styles
+#include "tests/support/packed_position.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void Close(const Shown& shown) {
   DestroyWindow(shown.window);
 }
 
-LPARAM Packed(int x, int y) { return static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | x); }
+LPARAM Packed(int x, int y) { return static_cast<LPARAM>(Pack(uint16_t(x), uint16_t(y))); }
 
 // Each row answers "" when the duty holds, or what it saw instead.
 using Check = std::string (*)();

@@ -6,6 +6,7 @@
 
 #include "platform/shared/system.h"
 #include "tests/contract/contract.h"
+#include "tests/support/packed_position.h"
 
 static char WindowToken;
 static std::deque<MSG> Script;
@@ -45,7 +46,7 @@ void DeliverButton(HWND window, bool down, int x, int y, Held held) {
   Script.push_back(MSG{window,
                        static_cast<UINT>(down ? WM_LBUTTONDOWN : WM_LBUTTONUP),
                        KeyStateFlags(down, held),
-                       static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | x),
+                       Pack(uint16_t(x), uint16_t(y)),
                        0,
                        {x, y}});
 }

@@ -18,6 +18,7 @@
 #include "platform/win32.h"
 #include "render/surface.h"
 #include "shell/window.h"
+#include "tests/support/packed_position.h"
 
 static int ProcedureDepth;
 static bool Dispatching;
@@ -336,7 +337,7 @@ static void PrintRefusedCalls() {
     if (waited > 20000) Shutdown(1);
     Sleep(10);
   }
-  PlotMarker((512u << 16) | 640u);  // (640, 512)
+  PlotMarker(Pack(640, 512));
   printf("presenting\n");
   fflush(stdout);
   printf("presented=%d\n", Present());
