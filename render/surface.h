@@ -14,6 +14,14 @@ constexpr uint32_t MarkerColour = 0xFFFFFF;  // dot of each press and release
 constexpr uint32_t LineColour = 0x00FF00;    // control lines
 constexpr uint32_t CurveColour = 0xFFFFFF;   // curve samples
 
+// A pixel word's red, green and blue bytes, in that order, at rgb[0..2]: the
+// order of the image files and of the page's canvas.
+inline void PixelToRGB(uint32_t pixel, uint8_t* rgb) {
+  rgb[0] = static_cast<uint8_t>(pixel >> 16);
+  rgb[1] = static_cast<uint8_t>(pixel >> 8);
+  rgb[2] = static_cast<uint8_t>(pixel);
+}
+
 // Page-aligned and a whole number of pages (5,242,880 bytes = 1280 pages of 4 KiB),
 // so the presentation can map a shared segment over it and hand it to the display
 // server where it lies. 64-bit ARM kernels use pages of 4, 16 or 64 KiB, so the

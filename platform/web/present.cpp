@@ -68,11 +68,9 @@ static void ConvertArea(const SurfaceArea& area) {
   for (int32_t y = area.Top; y < area.Bottom; ++y) {
     const uint32_t* row = Surface + y * SurfaceWidth;
     for (int32_t x = area.Left; x < area.Right; ++x) {
-      const uint32_t pixel = row[x];
-      *to++ = static_cast<uint8_t>(pixel >> 16);
-      *to++ = static_cast<uint8_t>(pixel >> 8);
-      *to++ = static_cast<uint8_t>(pixel);
-      *to++ = 0xFF;
+      PixelToRGB(row[x], to);
+      to[3] = 0xFF;
+      to += 4;
     }
   }
 }

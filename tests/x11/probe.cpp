@@ -188,10 +188,7 @@ static bool WriteExpectedPicture(const char* path) {
   static unsigned char row[SurfaceWidth * 3];
   for (int y = 0; y < SurfaceHeight; ++y) {
     for (int x = 0; x < SurfaceWidth; ++x) {
-      uint32_t pixel = PatternAt(x, y);
-      row[x * 3] = static_cast<unsigned char>(pixel >> 16);
-      row[x * 3 + 1] = static_cast<unsigned char>(pixel >> 8);
-      row[x * 3 + 2] = static_cast<unsigned char>(pixel);
+      PixelToRGB(PatternAt(x, y), &row[x * 3]);
     }
     fwrite(row, 1, sizeof row, file);
   }
