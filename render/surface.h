@@ -24,12 +24,9 @@ inline void PixelToRGB(uint32_t pixel, uint8_t* rgb) {
 
 // Page-aligned and a whole number of pages (5,242,880 bytes = 1280 pages of 4 KiB),
 // so the presentation can map a shared segment over it and hand it to the display
-// server where it lies. 64-bit ARM kernels use pages of 4, 16 or 64 KiB, so the
-// build sets BEZIER_SURFACE_ALIGNMENT to 64 KiB there (80 such pages): aligned
-// to the largest, the surface is aligned to each.
-#ifndef BEZIER_SURFACE_ALIGNMENT
-#define BEZIER_SURFACE_ALIGNMENT 4096
-#endif
+// server where it lies. The build sets BEZIER_SURFACE_ALIGNMENT to the largest
+// page of its kernels (CMakeLists.txt): 64 KiB on 64-bit ARM, whose kernels use
+// pages of 4, 16 or 64 KiB (80 such pages), so the surface is aligned to each.
 constexpr int32_t SurfaceAlignment = BEZIER_SURFACE_ALIGNMENT;
 extern uint32_t Surface[SurfacePixelCount];
 
