@@ -30,7 +30,7 @@ static constexpr SurfaceArea WholeSurface = {0, 0, SurfaceWidth, SurfaceHeight};
 // answers whether the browser asked, so a pass crosses into the page once
 // before it has something to put there.
 // clang-format off
-EM_JS(bool, StartPass, (), {
+EM_JS(bool, CountPassAndTakeWholeAsk, (), {
   let layer = Module.bezierLayer;
   if (!layer) {
     layer = Module.bezierLayer = {passes: 0, writes: 0, areas: null, wholeAsked: false};
@@ -76,7 +76,7 @@ static void ConvertArea(const SurfaceArea& area) {
 }
 
 bool PreparePresentation() {
-  if (StartPass()) AskToRedraw(0, 0, SurfaceWidth, SurfaceHeight);
+  if (CountPassAndTakeWholeAsk()) AskToRedraw(0, 0, SurfaceWidth, SurfaceHeight);
   return true;
 }
 

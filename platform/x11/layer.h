@@ -19,7 +19,7 @@ void BeginErrorTrap();             // X errors are recorded instead of ending th
 int EndErrorTrap();                // round trip, restore; the first error code seen, or 0
 
 // window.cpp: the one window of the registered class.
-Window LiveWindow();  // 0 when there is none (not created, or destroyed)
+Window LiveXWindow();  // 0 when there is none (not created, or destroyed)
 GC WindowGC();
 bool InsideClientArea(int x, int y);
 // Another client destroyed the window (DestroyNotify): the handle is dead from
