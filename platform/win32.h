@@ -20,10 +20,11 @@
 //   4. add its duty as a row of the contract's table (tests/contract/contract.cpp),
 //      which runs it against Win32 under Wine, the fake and each layer;
 //   5. add it where the shell's tests expect the calls in order
-//      (tests/shell/shell_test_support.cpp, or the test of that step); only
-//      if the X11 probe is to print its answer too, add it to
-//      tests/x11/recorded_calls.h and probe.cpp and to the expected files of
-//      tests/x11/expected/ that hold the shell's start-up or shutdown.
+//      (tests/shell/shell_test_support.cpp, or the test of that step). The
+//      X11 probe prints the answers of the calls tests/x11/recorded_calls.h
+//      names, and tests/x11/expected/ holds them: those files change only if
+//      the new call is to be printed too, or changes which of them the shell
+//      makes (the probe's shutdown lines, for one).
 #pragma once
 
 #ifdef _WIN32
