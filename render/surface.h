@@ -78,11 +78,16 @@ struct SurfaceHeaderRecord {
 };
 static_assert(sizeof(SurfaceHeaderRecord) == 40, "the header is 40 bytes");
 
+// What the header says, the one statement of it, which the presentation
+// checks every call against: 1280 wide, 1024 rows top-down (negative height),
+// 32 bits per pixel, uncompressed (BI_RGB, 0), no colour table.
+constexpr SurfaceHeaderRecord SurfaceHeaderValues = {
+    sizeof(SurfaceHeaderRecord), SurfaceWidth, -SurfaceHeight, 1, 32, 0, 0, 0, 0, 0, 0};
+
 // Zero until start-up calls FillSurfaceHeader, constant afterwards.
 extern SurfaceHeaderRecord SurfaceHeader;
 
-// Fills SurfaceHeader: 1280 wide, 1024 rows top-down (negative height), 32 bits
-// per pixel, uncompressed, no colour table.
+// Fills SurfaceHeader with SurfaceHeaderValues.
 void FillSurfaceHeader();
 
 // Writes MarkerColour at the pixel of a packed mouse position (x in the low 16

@@ -39,9 +39,10 @@ static bool IsWholeSurfaceCall(HDC hdc, int xDest, int yDest, int DestWidth, int
   if (DestHeight != SurfaceHeight || SrcHeight != SurfaceHeight) return false;
   if (lpBits != Surface || !lpbmi || iUsage != DIB_RGB_COLORS || rop != SRCCOPY) return false;
   const BITMAPINFOHEADER& header = lpbmi->bmiHeader;
-  return header.biSize == sizeof(BITMAPINFOHEADER) && header.biWidth == SurfaceWidth &&
-         header.biHeight == -SurfaceHeight && header.biPlanes == 1 && header.biBitCount == 32 &&
-         header.biCompression == BI_RGB;
+  const SurfaceHeaderRecord& values = SurfaceHeaderValues;
+  return header.biSize == values.biSize && header.biWidth == values.biWidth &&
+         header.biHeight == values.biHeight && header.biPlanes == values.biPlanes &&
+         header.biBitCount == values.biBitCount && header.biCompression == values.biCompression;
 }
 
 // What this presentation sends: all of the surface the first time, then what
