@@ -16,15 +16,14 @@ newer_installer=$newer_folder/bezier-$newer_version-setup.exe
 for file in "$installer" "$newer_installer"; do
   [ -f "$file" ] || { echo "FAIL: $file is missing (package.installer.make makes it)" >&2; exit 1; }
 done
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # shellcheck source=tests/support/harness.sh
 source "$(dirname "$0")/../support/harness.sh"
+# shellcheck source=tests/support/wine-installer.sh
+source "$(dirname "$0")/../support/wine-installer.sh"
 StartDisplay
 PrepareWinePrefix
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier'
-WaitWine() { timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"; }
 InstalledVersion() {
-  RunWine reg query "$key" /v DisplayVersion 2>/dev/null | tr -d '\r' |
+  RunWine reg query "$UninstallKey" /v DisplayVersion 2>/dev/null | tr -d '\r' |
     sed -n 's/^ *DisplayVersion *REG_SZ *//p'
 }
 # Shown TITLE: what the windows of that title show, as e2e-dialog-text prints it.

@@ -10,9 +10,10 @@
 #   installer-signed.sh FOLDER VERSION EVENTS   (settings: tests/support/harness.sh)
 set -euo pipefail
 folder=$1 version=$2 events=$3
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # shellcheck source=tests/support/harness.sh
 source "$(dirname "$0")/../support/harness.sh"
+# shellcheck source=tests/support/wine-installer.sh
+source "$(dirname "$0")/../support/wine-installer.sh"
 installer=$folder/installer/bezier-$version-setup.exe
 zip=$folder/zip/bezier-$version-win32.zip
 staged=$folder/installer/_CPack_Packages/win32/NSIS/bezier-$version-setup
@@ -48,7 +49,6 @@ Note "the installer, and the zip's bezier.exe and bezier-replay.exe (the install
 
 StartDisplay
 PrepareWinePrefix
-WaitWine() { timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"; }
 cp "$installer" "$WINEPREFIX/drive_c/signed-setup.exe"
 RunWine "$RunCommandLine" -- 'C:\signed-setup.exe' /S '/D=C:\Signed Tools\bezier' ||
   Fail "the signed installer ended with $?"
