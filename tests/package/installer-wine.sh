@@ -28,17 +28,11 @@ newer_installer=$newer_folder/bezier-$newer_version-setup.exe
 # What CPack laid out for each, stripped (strip stamps the time into the files).
 staged=$folder/_CPack_Packages/win32/NSIS/bezier-$version-setup
 newer_staged=$newer_folder/_CPack_Packages/win32/NSIS/bezier-$newer_version-setup
-for file in "$installer" "$newer_installer" "$staged/bezier.exe" "$newer_staged/bezier.exe"; do
-  [ -f "$file" ] || { echo "FAIL: $file is missing (package.installer.make makes it)" >&2; exit 1; }
-done
-
-# shellcheck source=tests/support/harness.sh
-source "$(dirname "$0")/../support/harness.sh"
 # shellcheck source=tests/support/wine-installer.sh
 source "$(dirname "$0")/../support/wine-installer.sh"
-
-StartDisplay
-PrepareWinePrefix
+RequireFiles package.installer.make "$installer" "$newer_installer" "$staged/bezier.exe" \
+  "$newer_staged/bezier.exe"
+StartWine
 drive=$WINEPREFIX/drive_c
 folder_unix="$drive/Program Files/bezier"
 folder_windows='C:\Program Files\bezier'
