@@ -90,11 +90,7 @@ HWND OpenWindow() {
   return OpenWindowSized(frame.right - frame.left, frame.bottom - frame.top);
 }
 
-int Present(HDC dc) {
-  return StretchDIBits(dc, 0, 0, Width, Height, 0, 0, Width, Height, Surface,
-                       reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader), DIB_RGB_COLORS,
-                       SRCCOPY);
-}
+int Present(HDC dc) { return PresentSurface(dc); }  // the program's own call
 
 // Takes every message waiting (the system's own after showing, paints among
 // them), so that the rows after it start from an empty queue.

@@ -124,12 +124,8 @@ BOOL WINAPI RecordedDestroyWindow(HWND hWnd) {
   return destroyed;
 }
 
-// The probe's own presentation of the whole Surface, to see what it answers.
-static int Present() {
-  return StretchDIBits(WindowDC, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth,
-                       SurfaceHeight, Surface, reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader),
-                       DIB_RGB_COLORS, SRCCOPY);
-}
+// The shell's own presentation of the whole Surface, to see what it answers.
+static int Present() { return PresentSurface(WindowDC); }
 
 // After the shutdown's own calls, the window is gone whichever way the program
 // ended: presenting to it and destroying it again fail quietly.
