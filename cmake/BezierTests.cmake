@@ -30,10 +30,11 @@ else()
   set(BEZIER_TEST_LABEL ${BEZIER_PROGRAM_PLATFORM})
 endif()
 
-# Labels (ctest -L): every test carries its platform and its area. A folder's
-# LABELS apply to every test in it, those GoogleTest discovers included, and a
-# folder added later starts with its parent's; so the platform is set here, at
-# the top, and each test folder appends its area once.
+# Labels (ctest -L): every test carries its build's label and its area. A
+# folder's LABELS apply to every test in it, those GoogleTest discovers
+# included, and a folder added later starts with its parent's; so the build's
+# is set here, at the top. The area is the AREA bezier_test and bezier_gtests
+# are given, whatever folder registers the test.
 set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_LABEL})
 
 # The native programs the Windows build's tests use beside Wine: bezier-replay,
@@ -150,12 +151,15 @@ function(bezier_test)
     if(arg_PROPERTIES)
       set_tests_properties(${test} PROPERTIES ${arg_PROPERTIES})
     endif()
+    set_property(TEST ${test} APPEND PROPERTY LABELS ${arg_AREA})
   endforeach()
 endfunction()
 
 # bezier_gtests(TARGET AREA area [option...]): the GoogleTest cases of TARGET as
-# AREA.Suite.Case.PLATFORM, the build's own platform; the options go to
-# gtest_discover_tests as they are.
+# AREA.Suite.Case.PLATFORM, the build's own platform, labelled with the area;
+# the options go to gtest_discover_tests as they are, PROPERTIES beside the label.
 function(bezier_gtests target area)
-  gtest_discover_tests(${target} TEST_PREFIX ${area}. TEST_SUFFIX .${BEZIER_PROGRAM_PLATFORM} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PROPERTIES")
+  gtest_discover_tests(${target} TEST_PREFIX ${area}. TEST_SUFFIX .${BEZIER_PROGRAM_PLATFORM}
+                       ${arg_UNPARSED_ARGUMENTS} PROPERTIES LABELS ${area} ${arg_PROPERTIES})
 endfunction()

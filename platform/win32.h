@@ -1,24 +1,30 @@
 // The Win32 interface the shell is written against, and the contract every
 // platform layer keeps. On Windows this is the platform's own header; elsewhere
 // it is our own declaration of exactly the subset the shell uses, with the
-// platform's names, types and values, provided by platform/x11 (Linux) and
-// platform/web (a browser) for the program, and by tests/fake for the shell's
-// tests. Each declaration says, in one line, what the shell relies on it to
-// do: that is what a layer must do, and no more.
+// platform's names, types and values, provided by platform/shared over a
+// system's hooks (platform/shared/system.h; X11 on Linux, the page in a
+// browser) for the program, and by tests/fake for the shell's tests. Each
+// declaration says, in one line, what the shell relies on it to do: that is
+// what a layer must do, and no more.
 // This is the one file of the program that asks which system it is built for.
 //
 // To add one more call the shell makes:
 //   1. declare it here, with its duty, in the group of the shell's step that
 //      makes it (and any constant it takes beside it);
-//   2. implement it in each layer (platform/x11/ and platform/web/, the file
-//      of its kind; platform/shared/ when both would do it alike), as the duty
-//      says;
-//   3. record it in the fake (tests/fake/fake_platform.cpp), which answers as
-//      the duty says and can be told to fail;
+//   2. implement it in platform/shared/, the file of its kind, as the duty
+//      says; what only a system can do becomes a hook of
+//      platform/shared/system.h, which each system's table fills in;
+//   3. record it in the fake: its Shared name in tests/fake/shared_names.h
+//      and its wrapper in tests/fake/fake_platform.cpp, which records the
+//      call, applies a planted failure and forwards to platform/shared/;
 //   4. add its duty as a row of the contract's table (tests/contract/contract.cpp),
 //      which runs it against Win32 under Wine, the fake and each layer;
 //   5. add it where the shell's tests expect the calls in order
-//      (tests/shell/shell_test_support.cpp, or the test of that step).
+//      (tests/shell/shell_test_support.cpp, or the test of that step). The
+//      X11 probe prints the answers of the calls tests/x11/recorded_calls.h
+//      names, and tests/x11/expected/ holds them: those files change only if
+//      the new call is to be printed too, or changes which of them the shell
+//      makes (the probe's shutdown lines, for one).
 #pragma once
 
 #ifdef _WIN32

@@ -14,19 +14,7 @@ SurfaceArea TakeWrittenArea() {
   return taken;
 }
 
-void FillSurfaceHeader() {
-  SurfaceHeader.biSize = sizeof(SurfaceHeaderRecord);
-  SurfaceHeader.biWidth = SurfaceWidth;
-  SurfaceHeader.biHeight = -SurfaceHeight;  // negative: the first row in memory is the top row
-  SurfaceHeader.biPlanes = 1;
-  SurfaceHeader.biBitCount = 32;
-  SurfaceHeader.biCompression = 0;  // uncompressed (BI_RGB)
-  SurfaceHeader.biSizeImage = 0;
-  SurfaceHeader.biXPelsPerMeter = 0;
-  SurfaceHeader.biYPelsPerMeter = 0;
-  SurfaceHeader.biClrUsed = 0;
-  SurfaceHeader.biClrImportant = 0;
-}
+void FillSurfaceHeader() { SurfaceHeader = SurfaceHeaderValues; }
 
 void PlotMarker(uint32_t position) {
   uint32_t x = position & 0xFFFF;

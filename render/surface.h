@@ -14,14 +14,19 @@ constexpr uint32_t MarkerColour = 0xFFFFFF;  // dot of each press and release
 constexpr uint32_t LineColour = 0x00FF00;    // control lines
 constexpr uint32_t CurveColour = 0xFFFFFF;   // curve samples
 
+// A pixel word's red, green and blue bytes, in that order, at rgb[0..2]: the
+// order of the image files and of the page's canvas.
+inline void PixelToRGB(uint32_t pixel, uint8_t* rgb) {
+  rgb[0] = static_cast<uint8_t>(pixel >> 16);
+  rgb[1] = static_cast<uint8_t>(pixel >> 8);
+  rgb[2] = static_cast<uint8_t>(pixel);
+}
+
 // Page-aligned and a whole number of pages (5,242,880 bytes = 1280 pages of 4 KiB),
 // so the presentation can map a shared segment over it and hand it to the display
-// server where it lies. 64-bit ARM kernels use pages of 4, 16 or 64 KiB, so the
-// build sets BEZIER_SURFACE_ALIGNMENT to 64 KiB there (80 such pages): aligned
-// to the largest, the surface is aligned to each.
-#ifndef BEZIER_SURFACE_ALIGNMENT
-#define BEZIER_SURFACE_ALIGNMENT 4096
-#endif
+// server where it lies. The build sets BEZIER_SURFACE_ALIGNMENT to the largest
+// page of its kernels (CMakeLists.txt): 64 KiB on 64-bit ARM, whose kernels use
+// pages of 4, 16 or 64 KiB (80 such pages), so the surface is aligned to each.
 constexpr int32_t SurfaceAlignment = BEZIER_SURFACE_ALIGNMENT;
 extern uint32_t Surface[SurfacePixelCount];
 
@@ -73,11 +78,16 @@ struct SurfaceHeaderRecord {
 };
 static_assert(sizeof(SurfaceHeaderRecord) == 40, "the header is 40 bytes");
 
+// What the header says, the one statement of it, which the presentation
+// checks every call against: 1280 wide, 1024 rows top-down (negative height),
+// 32 bits per pixel, uncompressed (BI_RGB, 0), no colour table.
+constexpr SurfaceHeaderRecord SurfaceHeaderValues = {
+    sizeof(SurfaceHeaderRecord), SurfaceWidth, -SurfaceHeight, 1, 32, 0, 0, 0, 0, 0, 0};
+
 // Zero until start-up calls FillSurfaceHeader, constant afterwards.
 extern SurfaceHeaderRecord SurfaceHeader;
 
-// Fills SurfaceHeader: 1280 wide, 1024 rows top-down (negative height), 32 bits
-// per pixel, uncompressed, no colour table.
+// Fills SurfaceHeader with SurfaceHeaderValues.
 void FillSurfaceHeader();
 
 // Writes MarkerColour at the pixel of a packed mouse position (x in the low 16

@@ -83,17 +83,17 @@ bool Startup() {
   return true;
 }
 
-// The whole Surface, unscaled, where it lies. After the window was closed this
-// presents to a window that is gone; that failure changes nothing.
-static void PresentSurface() {
-  StretchDIBits(WindowDC, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth, SurfaceHeight,
-                Surface, reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader), DIB_RGB_COLORS,
-                SRCCOPY);
+int PresentSurface(HDC dc) {
+  return StretchDIBits(dc, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth, SurfaceHeight,
+                       Surface, reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader), DIB_RGB_COLORS,
+                       SRCCOPY);
 }
 
 void RunFrameLoop() {
   for (;;) {
-    PresentSurface();
+    // After the window was closed this presents to a window that is gone;
+    // that failure changes nothing.
+    PresentSurface(WindowDC);
     Sleep(FramePause);
     // Retrieve only what already waits, so the loop never blocks.
     if (!PeekMessageA(&MessageRecord, nullptr, 0, 0, PM_NOREMOVE)) continue;

@@ -31,6 +31,10 @@ constexpr UINT StartupFailedExitCode = 1;
 // dismissed it, and it answers false.
 bool Startup();
 
+// The program's one presentation: the whole Surface, unscaled, at the client
+// area's corner, through dc; StretchDIBits's answer.
+int PresentSurface(HDC dc);
+
 // Presents Surface, pauses, and handles at most one message, pass after pass,
 // until the quit message is retrieved; it is left in MessageRecord.
 void RunFrameLoop();

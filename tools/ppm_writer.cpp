@@ -3,14 +3,11 @@
 // the tool has no zlib and writes PPM only.
 #include <vector>
 
+#include "render/surface.h"  // PixelToRGB
 #include "tools/image_writers.h"
 
 void ConvertRow(const uint32_t* row, int width, unsigned char* to) {
-  for (int x = 0; x < width; ++x) {
-    to[3 * x + 0] = static_cast<unsigned char>(row[x] >> 16);
-    to[3 * x + 1] = static_cast<unsigned char>(row[x] >> 8);
-    to[3 * x + 2] = static_cast<unsigned char>(row[x]);
-  }
+  for (int x = 0; x < width; ++x) PixelToRGB(row[x], to + 3 * x);
 }
 
 bool WritePpm(std::FILE* out, const uint32_t* pixels, int width, int height) {

@@ -28,14 +28,14 @@ bool IsLiveWindow(HWND hWnd) { return LiveHandle != nullptr && hWnd == LiveHandl
 
 HWND LiveWindowHandle() { return LiveHandle; }
 
-bool IsLiveDC(HDC hdc) {
-  return LiveHandle != nullptr && DCTaken && hdc == reinterpret_cast<HDC>(&DCToken);
-}
+bool IsLiveDC(HDC hdc) { return LiveHandle != nullptr && DCTaken && hdc == DCHandle(); }
+
+HDC DCHandle() { return reinterpret_cast<HDC>(&DCToken); }
 
 HDC WINAPI GetDC(HWND hWnd) {
   if (!IsLiveWindow(hWnd)) return nullptr;
   DCTaken = true;
-  return reinterpret_cast<HDC>(&DCToken);
+  return DCHandle();
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {

@@ -2,10 +2,12 @@
 // window class (window_class.cpp), the handles of the module, the one window
 // and its device context (handles.cpp), the window's rules (window.cpp), the
 // message queue of one pending message and the quit message (queue.cpp), and
-// StretchDIBits with the presentation policy (presentation.cpp). Each layer
-// provides the routines at the end, through which this code reaches its system.
+// StretchDIBits with the presentation policy (presentation.cpp), and
+// MessageBoxA, Sleep and ExitProcess (process.cpp). This code reaches its
+// system through the table of platform/shared/system.h.
 #pragma once
 
+#include "platform/shared/system.h"
 #include "platform/win32.h"
 
 struct SurfaceArea;  // render/surface.h
@@ -19,6 +21,13 @@ LRESULT CallClassProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 // The same for a sent message, as Win32 does; 0 if the window is gone.
 LRESULT SendToWindow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Each a file's state back to what it is at load, for the fake, which runs the
+// program many times in one test process; the program itself never calls them.
+void ForgetClass();          // window_class.cpp: no class registered
+void ForgetMessages();       // queue.cpp: nothing pending, no quit posted
+int WaitingMessages();       // queue.cpp: the pending one and the quit message, not yet taken
+void ForgetPresentations();  // presentation.cpp: none made, none asked for
+
 // handles.cpp: GetModuleHandleA, GetDC, ReleaseDC; the program has one window
 // and takes its device context once.
 void StartLiveWindow(HWND handle);  // created: the handle is live, no DC is taken
@@ -26,6 +35,7 @@ void EndLiveWindow();               // destroyed: the handle and its DC are dead
 bool IsLiveWindow(HWND hWnd);
 HWND LiveWindowHandle();  // null when there is no window
 bool IsLiveDC(HDC hdc);
+HDC DCHandle();  // the handle GetDC hands out, taken or not
 
 // window.cpp: AdjustWindowRect, CreateWindowExA, ShowWindow, DestroyWindow,
 // DefWindowProcA.
@@ -34,23 +44,3 @@ bool IsLiveDC(HDC hdc);
 // of the client area drawn again (it was covered, or its pixels were lost);
 // the next presentation sends it, whatever was written.
 void AskToRedraw(int x, int y, int width, int height);
-
-// Each layer: makes its system's window for the one the program creates,
-// client area width x height with its outer corner asked for at (x, y);
-// the handle that stands for it, or null when the system cannot.
-HWND OpenSystemWindow(const char* title, int x, int y, int width, int height);
-// Each layer: puts the window on the screen, once it is made.
-void ShowSystemWindow();
-// Each layer: takes the live window off its system, just before it is dead.
-void CloseSystemWindow();
-// Each layer: makes ready for a presentation (on the first one, whatever its
-// system needs for it); false when nothing can be shown.
-bool ReadyToPresent();
-// Each layer: shows that area of the Surface in the window, and has finished
-// reading it on return.
-void PresentArea(const SurfaceArea& area);
-// Each layer: takes its system's waiting input, without waiting, until one
-// piece becomes a message for the live window; false when none is left.
-bool TranslateNextEvent(MSG* message);
-// Each layer: waits until more input may have come; false when none ever can.
-bool WaitForInput();

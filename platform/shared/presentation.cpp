@@ -16,6 +16,11 @@
 static bool PresentedOnce;
 static SurfaceArea AskedFor = NoSurfaceArea;  // asked for by the system, not yet sent
 
+void ForgetPresentations() {
+  PresentedOnce = false;
+  AskedFor = NoSurfaceArea;
+}
+
 void AskToRedraw(int x, int y, int width, int height) {
   // Parts of a window larger than the surface have nothing of it to show.
   const int32_t left = std::max(x, 0), top = std::max(y, 0);
@@ -34,9 +39,10 @@ static bool IsWholeSurfaceCall(HDC hdc, int xDest, int yDest, int DestWidth, int
   if (DestHeight != SurfaceHeight || SrcHeight != SurfaceHeight) return false;
   if (lpBits != Surface || !lpbmi || iUsage != DIB_RGB_COLORS || rop != SRCCOPY) return false;
   const BITMAPINFOHEADER& header = lpbmi->bmiHeader;
-  return header.biSize == sizeof(BITMAPINFOHEADER) && header.biWidth == SurfaceWidth &&
-         header.biHeight == -SurfaceHeight && header.biPlanes == 1 && header.biBitCount == 32 &&
-         header.biCompression == BI_RGB;
+  const SurfaceHeaderRecord& values = SurfaceHeaderValues;
+  return header.biSize == values.biSize && header.biWidth == values.biWidth &&
+         header.biHeight == values.biHeight && header.biPlanes == values.biPlanes &&
+         header.biBitCount == values.biBitCount && header.biCompression == values.biCompression;
 }
 
 // What this presentation sends: all of the surface the first time, then what
@@ -55,8 +61,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
   if (!IsWholeSurfaceCall(hdc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight,
                           lpBits, lpbmi, iUsage, rop))
     return 0;
-  if (!ReadyToPresent()) return 0;
+  if (!ActiveSystem().PreparePresentation()) return 0;
   const SurfaceArea area = TakeAreaToPresent();
-  if (area.Left < area.Right && area.Top < area.Bottom) PresentArea(area);
+  if (area.Left < area.Right && area.Top < area.Bottom) ActiveSystem().PresentArea(area);
   return SurfaceHeight;
 }

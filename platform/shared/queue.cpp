@@ -10,10 +10,18 @@ static bool HasPending;
 static bool QuitPosted;
 static WPARAM QuitCode;
 
+void ForgetMessages() {
+  HasPending = false;
+  QuitPosted = false;
+}
+
+int WaitingMessages() { return (HasPending ? 1 : 0) + (QuitPosted ? 1 : 0); }
+
 static bool NextMessage(MSG* lpMsg, bool remove) {
-  // Win32 removes a window's messages when it is destroyed.
-  if (HasPending && !IsLiveWindow(Pending.hwnd)) HasPending = false;
-  if (!HasPending) HasPending = TranslateNextEvent(&Pending);
+  // Win32 removes a window's messages when it is destroyed; a message for
+  // the thread (no window) stays.
+  if (HasPending && Pending.hwnd && !IsLiveWindow(Pending.hwnd)) HasPending = false;
+  if (!HasPending) HasPending = ActiveSystem().TranslateNextEvent(&Pending);
   if (HasPending) {
     *lpMsg = Pending;
     if (remove) HasPending = false;
@@ -35,7 +43,7 @@ BOOL WINAPI PeekMessageA(MSG* lpMsg, HWND, UINT, UINT, UINT) {
 BOOL WINAPI GetMessageA(MSG* lpMsg, HWND, UINT, UINT) {
   if (!lpMsg) return -1;
   while (!NextMessage(lpMsg, true)) {
-    if (!WaitForInput()) return -1;  // nothing could ever arrive
+    if (!ActiveSystem().WaitForInput()) return -1;  // nothing could ever arrive
   }
   return lpMsg->message == WM_QUIT ? FALSE : TRUE;
 }

@@ -1,9 +1,8 @@
 // The rules of the one window that Win32 keeps and both layers follow: which
 // creations succeed, that the procedure hears of creation, showing and
 // destruction from inside those calls, that showing happens once, the frame
-// AdjustWindowRect adds, and the default processing. Each layer makes, shows
-// and destroys its system's window through the routines at the end of
-// shared/layer.h.
+// AdjustWindowRect adds, and the default processing. Each system makes, shows
+// and closes its window through its hooks (platform/shared/system.h).
 #include "platform/shared/layer.h"
 
 // Win32 refuses windows wider or taller than a 16-bit signed coordinate.
@@ -23,7 +22,8 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
   if (LiveWindowHandle() != nullptr) return nullptr;  // the program has one window
   if (nWidth <= 0 || nHeight <= 0 || nWidth > LargestWindowSide || nHeight > LargestWindowSide)
     return nullptr;
-  HWND handle = OpenSystemWindow(lpWindowName ? lpWindowName : "", X, Y, nWidth, nHeight);
+  HWND handle =
+      ActiveSystem().OpenSystemWindow(lpWindowName ? lpWindowName : "", X, Y, nWidth, nHeight);
   if (!handle) return nullptr;
   Shown = false;
   StartLiveWindow(handle);
@@ -36,7 +36,7 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR lpClassName, LPCSTR lpWindowName, DWOR
 BOOL WINAPI ShowWindow(HWND hWnd, int) {
   if (!IsLiveWindow(hWnd)) return FALSE;
   if (Shown) return TRUE;  // the result is whether it was visible before
-  ShowSystemWindow();
+  ActiveSystem().ShowSystemWindow();
   Shown = true;
   SendToWindow(hWnd, WM_SHOWWINDOW, TRUE, 0);
   return FALSE;
@@ -50,7 +50,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
   Destroying = true;
   CallClassProcedure(hWnd, WM_DESTROY, 0, 0);
   Destroying = false;
-  CloseSystemWindow();
+  ActiveSystem().CloseSystemWindow();
   EndLiveWindow();
   return TRUE;
 }

@@ -32,6 +32,12 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
   return ClassAtom;
 }
 
+void ForgetClass() {
+  ClassName[0] = '\0';
+  ClassProcedure = nullptr;
+  ClassCursor = nullptr;
+}
+
 bool IsRegisteredClass(LPCSTR name) {
   return ClassProcedure && name && strcmp(name, ClassName) == 0;
 }

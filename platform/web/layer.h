@@ -5,6 +5,21 @@
 
 #include "platform/shared/layer.h"
 
+// The hooks of the web system (platform/shared/system.h), gathered in
+// system.cpp: window.cpp opens, shows and closes the canvas; present.cpp
+// prepares and presents; messages.cpp translates and waits; messagebox.cpp
+// shows the error line; process.cpp pauses and ends the page's run.
+HWND OpenSystemWindow(const char* title, int x, int y, int width, int height);
+void ShowSystemWindow();
+void CloseSystemWindow();
+bool PreparePresentation();
+void PresentArea(const SurfaceArea& area);
+bool TranslateNextEvent(MSG* message);
+bool WaitForInput();
+void ShowErrorBox(const char* caption, const char* text);
+void Pause(DWORD milliseconds);
+void BeforeExit();
+
 // messages.cpp: starts listening to the canvas and the page's keys.
 void StartInput();
 

@@ -1,4 +1,4 @@
-// MessageBoxA: a page has no box of its own that the program could wait on,
+// The error box (MessageBoxA): a page has no box of its own that the program could wait on,
 // so the text becomes a line on the page below the canvas, and goes to the
 // browser's console as well.
 #include <emscripten.h>
@@ -15,9 +15,8 @@ EM_JS(void, ShowPageLine, (const char* text), {
 });
 // clang-format on
 
-int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR, UINT) {
-  const char* text = lpText ? lpText : "";
+// The page has no title for a line of its own, so the caption is not shown.
+void ShowErrorBox(const char*, const char* text) {
   emscripten_log(EM_LOG_ERROR, "%s", text);
   ShowPageLine(text);
-  return IDOK;  // the box had only its OK button
 }

@@ -30,7 +30,7 @@ static constexpr SurfaceArea WholeSurface = {0, 0, SurfaceWidth, SurfaceHeight};
 // answers whether the browser asked, so a pass crosses into the page once
 // before it has something to put there.
 // clang-format off
-EM_JS(bool, StartPass, (), {
+EM_JS(bool, CountPassAndTakeWholeAsk, (), {
   let layer = Module.bezierLayer;
   if (!layer) {
     layer = Module.bezierLayer = {passes: 0, writes: 0, areas: null, wholeAsked: false};
@@ -68,17 +68,15 @@ static void ConvertArea(const SurfaceArea& area) {
   for (int32_t y = area.Top; y < area.Bottom; ++y) {
     const uint32_t* row = Surface + y * SurfaceWidth;
     for (int32_t x = area.Left; x < area.Right; ++x) {
-      const uint32_t pixel = row[x];
-      *to++ = static_cast<uint8_t>(pixel >> 16);
-      *to++ = static_cast<uint8_t>(pixel >> 8);
-      *to++ = static_cast<uint8_t>(pixel);
-      *to++ = 0xFF;
+      PixelToRGB(row[x], to);
+      to[3] = 0xFF;
+      to += 4;
     }
   }
 }
 
-bool ReadyToPresent() {
-  if (StartPass()) AskToRedraw(0, 0, SurfaceWidth, SurfaceHeight);
+bool PreparePresentation() {
+  if (CountPassAndTakeWholeAsk()) AskToRedraw(0, 0, SurfaceWidth, SurfaceHeight);
   return true;
 }
 

@@ -6,8 +6,6 @@
 // it or a key; the tab's title says it too.
 #include <emscripten.h>
 
-#include <cstdlib>
-
 #include "platform/web/layer.h"
 
 // The banner is the page's (page.html): a status, so a screen reader says it.
@@ -26,11 +24,10 @@ EM_JS(void, ShowEnd, (const char* text, const char* titleStart), {
 });
 // clang-format on
 
-void WINAPI Sleep(DWORD dwMilliseconds) { emscripten_sleep(dwMilliseconds); }
+void Pause(DWORD milliseconds) { emscripten_sleep(milliseconds); }
 
-void WINAPI ExitProcess(UINT uExitCode) {
+void BeforeExit() {
   StopInput();  // whatever still comes, a second Escape too, does nothing
   KeepPictureAfterEnd();
   ShowEnd("The program has ended. Reload the page to start it again.", "Ended: ");
-  exit(static_cast<int>(uExitCode));
 }

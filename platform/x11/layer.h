@@ -19,12 +19,27 @@ void BeginErrorTrap();             // X errors are recorded instead of ending th
 int EndErrorTrap();                // round trip, restore; the first error code seen, or 0
 
 // window.cpp: the one window of the registered class.
-Window LiveWindow();  // 0 when there is none (not created, or destroyed)
+Window LiveXWindow();  // 0 when there is none (not created, or destroyed)
 GC WindowGC();
 bool InsideClientArea(int x, int y);
 // Another client destroyed the window (DestroyNotify): the handle is dead from
 // here on, and the procedure gets WM_DESTROY, once.
 void ForgetDestroyedWindow();
+
+// The hooks of the X11 system (platform/shared/system.h), gathered in
+// system.cpp: window.cpp opens, shows and closes the window; present.cpp
+// prepares and presents; messages.cpp translates and waits; messagebox.cpp
+// shows the error box; process.cpp pauses and lets go before the exit.
+HWND OpenSystemWindow(const char* title, int x, int y, int width, int height);
+void ShowSystemWindow();
+void CloseSystemWindow();
+bool PreparePresentation();
+void PresentArea(const SurfaceArea& area);
+bool TranslateNextEvent(MSG* message);
+bool WaitForInput();
+void ShowErrorBox(const char* caption, const char* text);
+void Pause(DWORD milliseconds);
+void BeforeExit();
 
 // messages.cpp: every Expose already queued for the window becomes a request
 // to redraw (AskToRedraw), wherever it stands; a DestroyNotify found on the

@@ -1,4 +1,4 @@
-// MessageBoxA: the text goes to standard error, which is all there is without
+// The error box (MessageBoxA): the text goes to standard error, which is all there is without
 // a display; with one open it is also shown in a small window, centred as
 // Win32 centres it, with an OK button, until Enter, Space or Escape, a click
 // on the button, or the window manager's close.
@@ -175,12 +175,10 @@ static void ShowBox(Display* display, const char* title, const char* text) {
   XFlush(display);
 }
 
-int WINAPI MessageBoxA(HWND, LPCSTR lpText, LPCSTR lpCaption, UINT) {
-  const char* text = lpText ? lpText : "";
+void ShowErrorBox(const char* caption, const char* text) {
   // The box's text as it stands, one line, so scripts can match it.
   fprintf(stderr, "%s\n", text);
   fflush(stderr);
   Display* display = CurrentDisplay();
-  if (display) ShowBox(display, lpCaption ? lpCaption : "Error", text);  // Win32's title for none
-  return IDOK;
+  if (display) ShowBox(display, caption, text);
 }

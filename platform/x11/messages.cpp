@@ -66,7 +66,7 @@ static bool TranslateClientMessage(const XClientMessageEvent& client, MSG* messa
 // to redraw has no message here: the presentation answers it by itself, as the
 // program draws only in its frame loop.
 static bool TranslateEvent(XEvent& event, MSG* message) {
-  Window window = LiveWindow();
+  Window window = LiveXWindow();
   if (window == 0 || event.xany.window != window) return false;
   message->hwnd = LiveWindowHandle();
   switch (event.type) {
@@ -107,7 +107,7 @@ static Bool IsExposeOrDestroy(Display*, XEvent* event, XPointer window) {
 void TakeQueuedRedrawRequests() {
   Display* display = CurrentDisplay();
   if (!display || XEventsQueued(display, QueuedAlready) == 0) return;
-  Window window = LiveWindow();
+  Window window = LiveXWindow();
   XEvent event;
   while (XCheckIfEvent(display, &event, IsExposeOrDestroy, reinterpret_cast<XPointer>(&window))) {
     if (event.type == DestroyNotify) {

@@ -87,7 +87,7 @@ static bool PointImageAtSurface(Display* display) {
 // The first presentation lays the segment over the Surface, or points an
 // image at it; then the server's requests to redraw already queued are taken,
 // so that this presentation answers them too.
-bool ReadyToPresent() {
+bool PreparePresentation() {
   Display* display = CurrentDisplay();
   if (!Image) {
     Shared = ShareSurface(display);
@@ -102,10 +102,10 @@ void PresentArea(const SurfaceArea& area) {
   const unsigned width = unsigned(area.Right - area.Left);
   const unsigned height = unsigned(area.Bottom - area.Top);
   if (Shared) {
-    XShmPutImage(display, LiveWindow(), WindowGC(), Image, area.Left, area.Top, area.Left, area.Top,
-                 width, height, False);
+    XShmPutImage(display, LiveXWindow(), WindowGC(), Image, area.Left, area.Top, area.Left,
+                 area.Top, width, height, False);
   } else {
-    XPutImage(display, LiveWindow(), WindowGC(), Image, area.Left, area.Top, area.Left, area.Top,
+    XPutImage(display, LiveXWindow(), WindowGC(), Image, area.Left, area.Top, area.Left, area.Top,
               width, height);
   }
   // The server reads the pixels while it handles the request; once it has

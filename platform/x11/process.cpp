@@ -1,18 +1,16 @@
-// The process: pausing, and its end.
+// The process: pausing, and letting go of the server before the exit.
 #include <cerrno>
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/x11/layer.h"
 
-void WINAPI Sleep(DWORD dwMilliseconds) {
-  timespec left = {static_cast<time_t>(dwMilliseconds / 1000),
-                   static_cast<long>(dwMilliseconds % 1000) * 1000000L};
+void Pause(DWORD milliseconds) {
+  timespec left = {static_cast<time_t>(milliseconds / 1000),
+                   static_cast<long>(milliseconds % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
 
-void WINAPI ExitProcess(UINT uExitCode) {
+void BeforeExit() {
   CloseDisplay();  // the server destroys the window and lets go of the segment
-  exit(static_cast<int>(uExitCode));
 }

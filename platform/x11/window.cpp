@@ -24,7 +24,9 @@ static HWND HandleOf(Window window) {
 }
 
 // The live window's X id is its handle (platform/shared/handles.cpp).
-Window LiveWindow() { return static_cast<Window>(reinterpret_cast<uintptr_t>(LiveWindowHandle())); }
+Window LiveXWindow() {
+  return static_cast<Window>(reinterpret_cast<uintptr_t>(LiveWindowHandle()));
+}
 
 GC WindowGC() { return MainGC; }
 
@@ -154,14 +156,14 @@ static void WaitUntilMapped(Display* display, Window window) {
 
 void ShowSystemWindow() {
   Display* display = CurrentDisplay();
-  XMapWindow(display, LiveWindow());
-  WaitUntilMapped(display, LiveWindow());
+  XMapWindow(display, LiveXWindow());
+  WaitUntilMapped(display, LiveXWindow());
 }
 
 void CloseSystemWindow() {
   Display* display = CurrentDisplay();
   XFreeGC(display, MainGC);
-  XDestroyWindow(display, LiveWindow());
+  XDestroyWindow(display, LiveXWindow());
   XFlush(display);
 }
 

@@ -14,21 +14,39 @@
 #include <vector>
 
 #include "render/surface.h"
+#include "shell/window.h"  // the program's class name and styles
+#include "tests/support/packed_position.h"
 
 namespace {
 
-constexpr char ClassName[] = "Bezier";
 constexpr int Width = SurfaceWidth;
 constexpr int Height = SurfaceHeight;
 constexpr LRESULT KeyAnswer = 77;  // the procedure's answer to WM_KEYDOWN, to tell it apart
 
-// What the procedure saw, and what GetDC answered inside WM_DESTROY.
+int Present(HDC dc);
+
+// What the procedure saw, and what GetDC answered inside WM_DESTROY; what a
+// row asks it to do there: present through a device context, destroy the
+// window again.
 std::vector<UINT> Seen;
 bool DCInsideDestroy;
+HDC PresentInsideDestroy;
+int RowsInsideDestroy;
+bool KeptInsideDestroy;
+bool DestroyAgainInsideDestroy;
+BOOL DestroyedInsideDestroy;
 
 LRESULT CALLBACK RecordingProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Seen.push_back(message);
   if (message == WM_DESTROY) {
+    if (PresentInsideDestroy) {
+      RowsInsideDestroy = Present(PresentInsideDestroy);
+      KeptInsideDestroy = SystemHasWindow(hwnd);
+    }
+    if (DestroyAgainInsideDestroy) {
+      DestroyAgainInsideDestroy = false;  // once, so a fault shows as a second WM_DESTROY
+      DestroyedInsideDestroy = DestroyWindow(hwnd);
+    }
     HDC dc = GetDC(hwnd);
     DCInsideDestroy = dc != nullptr;
     if (dc) ReleaseDC(hwnd, dc);
@@ -44,19 +62,35 @@ bool Saw(UINT message) {
   return false;
 }
 
-HWND OpenWindow() {
-  RECT frame = {0, 0, Width, Height};
-  AdjustWindowRect(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE);
-  return CreateWindowExA(0, ClassName, "contract", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
-                         frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                         GetModuleHandleA(nullptr), nullptr);
+size_t TimesSeen(UINT message) {
+  size_t times = 0;
+  for (UINT seen : Seen) times += seen == message;
+  return times;
 }
 
-int Present(HDC dc) {
-  return StretchDIBits(dc, 0, 0, Width, Height, 0, 0, Width, Height, Surface,
-                       reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader), DIB_RGB_COLORS,
-                       SRCCOPY);
+// The program's class, as it registers it.
+WNDCLASSA ClassRecord() {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = RecordingProcedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = ClassName;
+  return windowClass;
 }
+
+HWND OpenWindowSized(int width, int height) {
+  return CreateWindowExA(0, ClassName, "contract", WindowStyle, 0, 0, width, height, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+HWND OpenWindow() {
+  RECT frame = {0, 0, Width, Height};
+  AdjustWindowRect(&frame, FrameStyle, FALSE);
+  return OpenWindowSized(frame.right - frame.left, frame.bottom - frame.top);
+}
+
+int Present(HDC dc) { return PresentSurface(dc); }  // the program's own call
 
 // Takes every message waiting (the system's own after showing, paints among
 // them), so that the rows after it start from an empty queue.
@@ -91,12 +125,12 @@ void Close(const Shown& shown) {
   DestroyWindow(shown.window);
 }
 
-LPARAM Packed(int x, int y) { return static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | x); }
+LPARAM Packed(int x, int y) { return static_cast<LPARAM>(Pack(uint16_t(x), uint16_t(y))); }
 
 // Each row answers "" when the duty holds, or what it saw instead.
 using Check = std::string (*)();
 
-std::string Expected(const char* what, long long got) {
+std::string ExpectedButGot(const char* what, long long got) {
   return std::string(what) + ", got " + std::to_string(got);
 }
 
@@ -112,8 +146,7 @@ std::string StockIconAndArrow() {
 
 std::string FrameHoldsTheClientArea() {
   RECT frame = {0, 0, Width, Height};
-  if (!AdjustWindowRect(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE))
-    return "AdjustWindowRect answered FALSE";
+  if (!AdjustWindowRect(&frame, FrameStyle, FALSE)) return "AdjustWindowRect answered FALSE";
   if (frame.left > 0 || frame.top > 0 || frame.right < Width || frame.bottom < Height)
     return "the outer rectangle leaves out part of the client area";
   return "";
@@ -142,7 +175,8 @@ std::string ShowingSendsShowWindowOnce() {
   Seen.clear();
   std::string fault;
   BOOL first = ShowWindow(window, SW_SHOW);
-  if (first != FALSE) fault = Expected("the first ShowWindow answers FALSE (was hidden)", first);
+  if (first != FALSE)
+    fault = ExpectedButGot("the first ShowWindow answers FALSE (was hidden)", first);
   if (fault.empty() && !Saw(WM_SHOWWINDOW)) fault = "no WM_SHOWWINDOW from inside ShowWindow";
   Seen.clear();
   BOOL second = ShowWindow(window, SW_SHOW);
@@ -157,7 +191,7 @@ std::string PresentationAnswersItsRows() {
   if (!shown.dc) return "no window or device context";
   int rows = Present(shown.dc);
   Close(shown);
-  return rows == Height ? "" : Expected("StretchDIBits answers 1024 rows", rows);
+  return rows == Height ? "" : ExpectedButGot("StretchDIBits answers 1024 rows", rows);
 }
 
 std::string EmptyPeekAnswersFalse() {
@@ -166,8 +200,9 @@ std::string EmptyPeekAnswersFalse() {
   MSG message = {};
   BOOL waiting = PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
   Close(shown);
-  return waiting == FALSE ? ""
-                          : Expected("PeekMessageA with nothing queued answers FALSE", waiting);
+  return waiting == FALSE
+             ? ""
+             : ExpectedButGot("PeekMessageA with nothing queued answers FALSE", waiting);
 }
 
 std::string PeekLeavesTheMessage() {
@@ -180,10 +215,10 @@ std::string PeekLeavesTheMessage() {
       !PeekMessageA(&second, nullptr, 0, 0, PM_NOREMOVE))
     fault = "no message waiting after a press";
   else if (first.message != WM_LBUTTONDOWN || second.message != WM_LBUTTONDOWN)
-    fault = Expected("two peeks see the press", second.message);
+    fault = ExpectedButGot("two peeks see the press", second.message);
   else if (GetMessageA(&got, nullptr, 0, 0) != TRUE || got.message != WM_LBUTTONDOWN ||
            got.lParam != Packed(10, 20) || got.hwnd != shown.window)
-    fault = Expected("GetMessageA then takes the press at (10, 20)", got.message);
+    fault = ExpectedButGot("GetMessageA then takes the press at (10, 20)", got.message);
   DeliverButton(shown.window, false, 10, 20);  // a mouse lets go again
   Close(shown);
   return fault;
@@ -205,11 +240,11 @@ std::string QuitComesAfterWhatIsQueued() {
   }
   std::string fault;
   if (got != FALSE || message.message != WM_QUIT || message.wParam != 7)
-    fault = Expected("GetMessageA answers 0 for the quit message with its code 7", got);
+    fault = ExpectedButGot("GetMessageA answers 0 for the quit message with its code 7", got);
   else if (buttons.size() != 2 || buttons[0].message != WM_LBUTTONDOWN ||
            buttons[0].lParam != Packed(10, 20) || buttons[1].message != WM_LBUTTONUP ||
            buttons[1].lParam != Packed(30, 40))
-    fault = Expected("the press and the release come first, in order", long(buttons.size()));
+    fault = ExpectedButGot("the press and the release come first, in order", long(buttons.size()));
   Close(shown);
   return fault;
 }
@@ -220,7 +255,9 @@ std::string DispatchAnswersTheProcedure() {
   MSG message = {window, WM_KEYDOWN, VK_UP, 1, 0, {0, 0}};
   LRESULT answer = DispatchMessageA(&message);
   DestroyWindow(window);
-  return answer == KeyAnswer ? "" : Expected("DispatchMessageA answers the procedure's 77", answer);
+  return answer == KeyAnswer
+             ? ""
+             : ExpectedButGot("DispatchMessageA answers the procedure's 77", answer);
 }
 
 std::string CloseDestroys() {
@@ -240,7 +277,7 @@ std::string DestroyTwice() {
   if (first == FALSE) return "the first DestroyWindow answered FALSE";
   if (!Saw(WM_DESTROY)) return "no WM_DESTROY from inside DestroyWindow";
   BOOL second = DestroyWindow(window);
-  return second == FALSE ? "" : Expected("the second DestroyWindow answers FALSE", second);
+  return second == FALSE ? "" : ExpectedButGot("the second DestroyWindow answers FALSE", second);
 }
 
 std::string SecondWindow() {
@@ -270,11 +307,142 @@ std::string GoneWindowRefuses() {
   if (!shown.dc) return "no window or device context";
   DestroyWindow(shown.window);
   int rows = Present(shown.dc);
-  if (rows != 0) return Expected("StretchDIBits after destruction answers 0", rows);
+  if (rows != 0) return ExpectedButGot("StretchDIBits after destruction answers 0", rows);
   int released = ReleaseDC(shown.window, shown.dc);
-  if (released != 0) return Expected("ReleaseDC after destruction answers 0", released);
+  if (released != 0) return ExpectedButGot("ReleaseDC after destruction answers 0", released);
   if (GetDC(shown.window) != nullptr) return "GetDC after destruction answered a device context";
   return ReleaseDC(nullptr, nullptr) == 0 ? "" : "ReleaseDC(null, null) answered 1";
+}
+
+std::string ClassRegisteredOnce() {
+  const WNDCLASSA again = ClassRecord();
+  ATOM atom = RegisterClassA(&again);
+  return atom == 0 ? "" : ExpectedButGot("RegisterClassA of the class again answers 0", atom);
+}
+
+// Win32 makes windows of any side; ours refuse what no screen could show.
+std::string WindowOfAnySide() {
+  const int sides[][2] = {{0, 0}, {0, Height}, {Width, 0}, {40000, Height}, {Width, 40000}};
+  int refused = 0;
+  std::string fault;
+  for (const auto& side : sides) {
+    HWND window = OpenWindowSized(side[0], side[1]);
+    if (window) {
+      DestroyWindow(window);
+    } else {
+      ++refused;
+      fault =
+          "a window of " + std::to_string(side[0]) + " x " + std::to_string(side[1]) + " is null";
+    }
+  }
+  if (refused == int(sizeof sides / sizeof sides[0]))
+    return "a window of side 0 or over 32767 is null";
+  return fault;
+}
+
+// Closing the system's window before the procedure has handled WM_DESTROY
+// would leave it nothing to draw on.
+std::string DrawingInsideDestroy() {
+  Shown shown = OpenShownWindow();
+  if (!shown.dc) return "no window or device context";
+  PresentInsideDestroy = shown.dc;
+  RowsInsideDestroy = -1;
+  KeptInsideDestroy = false;
+  MarkWritten(0, 0, Width, Height);  // so that presentation has pixels to send
+  DestroyWindow(shown.window);
+  PresentInsideDestroy = nullptr;
+  if (RowsInsideDestroy != Height)
+    return ExpectedButGot("StretchDIBits inside WM_DESTROY answers 1024 rows", RowsInsideDestroy);
+  return KeptInsideDestroy ? "" : "the system no longer had the window inside WM_DESTROY";
+}
+
+// Win32 handles a DestroyWindow from inside WM_DESTROY by sending it again;
+// ours let the first destruction finish and refuse the second.
+std::string DestroyInsideDestroy() {
+  HWND window = OpenWindow();
+  if (!window) return "CreateWindowExA answered null";
+  Seen.clear();
+  DestroyAgainInsideDestroy = true;
+  DestroyedInsideDestroy = -1;
+  BOOL destroyed = DestroyWindow(window);
+  DestroyAgainInsideDestroy = false;
+  if (destroyed == FALSE) return "DestroyWindow answered FALSE";
+  if (DestroyWindow(window) != FALSE) return "the window outlived DestroyWindow";
+  const size_t destroys = TimesSeen(WM_DESTROY);
+  if (destroys == 1 && DestroyedInsideDestroy == FALSE)
+    return "one WM_DESTROY, and DestroyWindow inside it answers FALSE";
+  return destroys == 2 ? "" : ExpectedButGot("WM_DESTROY twice", static_cast<long long>(destroys));
+}
+
+std::string DestroyedWindowsMessagesGo() {
+  Shown shown = OpenShownWindow();
+  if (!shown.window) return "CreateWindowExA answered null";
+  DeliverButton(shown.window, true, 10, 20);
+  MSG message = {};
+  std::string fault;
+  if (!PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE))
+    fault = "no message waiting after a press";
+  DeliverButton(shown.window, false, 10, 20);
+  Close(shown);
+  if (fault.empty() && PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE))
+    fault = ExpectedButGot("nothing waiting once the window is destroyed", message.message);
+  return fault;
+}
+
+std::string ReleaseOnlyTheWindowsOnce() {
+  Shown shown = OpenShownWindow();
+  if (!shown.dc) return "no window or device context";
+  static char other;  // no device context's handle
+  std::string fault;
+  int released = ReleaseDC(shown.window, reinterpret_cast<HDC>(&other));
+  if (released != 0)
+    fault = ExpectedButGot("ReleaseDC of another device context answers 0", released);
+  released = ReleaseDC(shown.window, shown.dc);
+  if (fault.empty() && released != 1)
+    fault = ExpectedButGot("ReleaseDC of the window's answers 1", released);
+  released = ReleaseDC(shown.window, shown.dc);
+  if (fault.empty() && released != 0)
+    fault = ExpectedButGot("ReleaseDC of it a second time answers 0", released);
+  DestroyWindow(shown.window);
+  return fault;
+}
+
+// A real hand on X11 and on the page; the reference, the fake and the
+// scripted system are handed the flags by their drivers.
+std::string KeyStateOfButtons() {
+  Shown shown = OpenShownWindow();
+  if (!shown.window) return "CreateWindowExA answered null";
+  const Held held = {true, true, true};
+  DeliverButton(shown.window, true, 10, 20, held);
+  DeliverButton(shown.window, false, 10, 20, held);
+  PostQuitMessage(0);
+  std::vector<MSG> buttons;
+  MSG message = {};
+  for (int i = 0; i < 100 && GetMessageA(&message, nullptr, 0, 0) == TRUE; ++i) {
+    if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP)
+      buttons.push_back(message);
+    DispatchMessageA(&message);
+  }
+  Close(shown);
+  const WPARAM others = MK_RBUTTON | MK_MBUTTON | MK_CONTROL;
+  if (buttons.size() != 2) return ExpectedButGot("a press and a release", long(buttons.size()));
+  if (buttons[0].wParam != (MK_LBUTTON | others))
+    return ExpectedButGot("the press's wParam 0x1B", static_cast<long long>(buttons[0].wParam));
+  if (buttons[1].wParam != others)
+    return ExpectedButGot("the release's wParam 0x1A", static_cast<long long>(buttons[1].wParam));
+  return "";
+}
+
+std::string TranslateAddsNothingForAButton() {
+  Shown shown = OpenShownWindow();
+  if (!shown.window) return "CreateWindowExA answered null";
+  MSG press = {shown.window, WM_LBUTTONDOWN, MK_LBUTTON, Packed(10, 20), 0, {10, 20}};
+  BOOL translated = TranslateMessage(&press);
+  MSG message = {};
+  BOOL waiting = PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  Close(shown);
+  if (translated != FALSE) return ExpectedButGot("TranslateMessage answers FALSE", translated);
+  return waiting == FALSE ? "" : ExpectedButGot("nothing queued after it", message.message);
 }
 
 struct Row {
@@ -300,22 +468,60 @@ const Row Rows[] = {
     {"the window is still alive inside WM_DESTROY", AliveInsideDestroy},
     {"CreateWindowExA makes a second window beside the first", SecondWindow},
     {"StretchDIBits, ReleaseDC and GetDC refuse a window that is gone", GoneWindowRefuses},
+    {"RegisterClassA of a class registered already is 0", ClassRegisteredOnce},
+    {"CreateWindowExA makes windows of side 0 and 40000", WindowOfAnySide},
+    {"StretchDIBits inside WM_DESTROY still draws", DrawingInsideDestroy},
+    {"DestroyWindow inside WM_DESTROY sends it again, and the window goes", DestroyInsideDestroy},
+    {"a destroyed window's messages are not retrieved", DestroyedWindowsMessagesGo},
+    {"ReleaseDC refuses another device context, and a second release", ReleaseOnlyTheWindowsOnce},
+    {"buttons carry the right and middle buttons and Control held", KeyStateOfButtons},
+    {"TranslateMessage of a button answers FALSE and queues nothing",
+     TranslateAddsNothingForAButton},
 };
 
-// The duties an implementation does not hold, on purpose, with the word that
-// says how: ours keep one window, which is all the program makes (win32.h).
+// The ways an implementation departs from a duty on purpose: each word is one
+// answer, the fault its row reports, and a row that departs otherwise fails.
+// Ours keep one window, which is all the program makes, and refuse a side no
+// screen could show (win32.h).
+struct Word {
+  const char* word;
+  const char* fault;
+};
+
+const Word Words[] = {
+    {"one-window", "a second window of the class is null"},
+    {"shown-sizes", "a window of side 0 or over 32767 is null"},
+    {"destroy-once", "one WM_DESTROY, and DestroyWindow inside it answers FALSE"},
+};
+
 struct Departure {
   const char* implementation;
   const char* row;
   const char* word;
 };
 
+constexpr char SecondWindowRow[] = "CreateWindowExA makes a second window beside the first";
+constexpr char AnySideRow[] = "CreateWindowExA makes windows of side 0 and 40000";
+constexpr char DestroyAgainRow[] =
+    "DestroyWindow inside WM_DESTROY sends it again, and the window goes";
+
+// Laid out by hand, one departure a line.
+// clang-format off
 const Departure Departures[] = {
-    {"fake", "CreateWindowExA makes a second window beside the first", "one-window"},
-    {"x11", "CreateWindowExA makes a second window beside the first", "one-window"},
-    {"web", "CreateWindowExA makes a second window beside the first", "one-window"},
-    {"shared", "CreateWindowExA makes a second window beside the first", "one-window"},
+    {"fake",   SecondWindowRow, "one-window"},
+    {"x11",    SecondWindowRow, "one-window"},
+    {"web",    SecondWindowRow, "one-window"},
+    {"shared", SecondWindowRow, "one-window"},
+    {"fake",   AnySideRow, "shown-sizes"},
+    {"x11",    AnySideRow, "shown-sizes"},
+    {"web",    AnySideRow, "shown-sizes"},
+    {"shared", AnySideRow, "shown-sizes"},
+    {"fake",   DestroyAgainRow, "destroy-once"},
+    {"x11",    DestroyAgainRow, "destroy-once"},
+    {"web",    DestroyAgainRow, "destroy-once"},
+    {"shared", DestroyAgainRow, "destroy-once"},
 };
+// clang-format on
 
 const char* DepartureOf(const char* row) {
   for (const Departure& departure : Departures)
@@ -325,17 +531,23 @@ const char* DepartureOf(const char* row) {
   return nullptr;
 }
 
+const char* MeaningOf(const char* word) {
+  for (const Word& entry : Words)
+    if (strcmp(entry.word, word) == 0) return entry.fault;
+  return "";
+}
+
 }  // namespace
+
+WPARAM KeyStateFlags(bool down, Held held) {
+  return (down ? MK_LBUTTON : 0) | (held.right ? MK_RBUTTON : 0) | (held.middle ? MK_MBUTTON : 0) |
+         (held.control ? MK_CONTROL : 0);
+}
 
 int RunContract() {
   PrepareImplementation();
   FillSurfaceHeader();
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = RecordingProcedure;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = ClassName;
+  const WNDCLASSA windowClass = ClassRecord();
   if (RegisterClassA(&windowClass) == 0) {
     printf("%s: RegisterClassA failed\n", ImplementationName());
     return 1;
@@ -344,8 +556,12 @@ int RunContract() {
   for (const Row& row : Rows) {
     const std::string fault = row.check();
     const char* word = DepartureOf(row.name);
-    if (word && !fault.empty()) {
+    if (word && fault == MeaningOf(word)) {
       printf("%s: %s: %s (%s)\n", ImplementationName(), row.name, word, fault.c_str());
+    } else if (word && !fault.empty()) {
+      printf("%s: %s: FAILED: departs otherwise (%s), though the table says %s (%s)\n",
+             ImplementationName(), row.name, fault.c_str(), word, MeaningOf(word));
+      ++failed;
     } else if (word) {
       printf("%s: %s: FAILED: holds, though the table says %s\n", ImplementationName(), row.name,
              word);

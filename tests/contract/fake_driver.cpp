@@ -3,6 +3,7 @@
 // here, as it does by default for the shell's frame-loop tests.
 #include "tests/contract/contract.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/packed_position.h"
 
 const char* ImplementationName() { return "fake"; }
 
@@ -11,9 +12,11 @@ void PrepareImplementation() {
   fake::QuitAfterIdlePolls(1 << 30);
 }
 
-void DeliverButton(HWND window, bool down, int x, int y) {
-  fake::QueueMessage(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? 1 : 0,
-                     static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | x), window);
+void DeliverButton(HWND window, bool down, int x, int y, Held held) {
+  fake::QueueMessage(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, KeyStateFlags(down, held),
+                     Pack(uint16_t(x), uint16_t(y)), window);
 }
+
+bool SystemHasWindow(HWND) { return true; }
 
 int main() { return RunContract(); }

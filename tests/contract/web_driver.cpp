@@ -7,11 +7,15 @@
 #include "tests/contract/contract.h"
 
 // clang-format off
-EM_JS(void, PointerOnCanvas, (bool down, int x, int y), {
-  Module.bezierCanvas.dispatch(down ? "pointerdown" : "pointerup", {
+// With another button held, the left press and release are a chord: a
+// pointermove of button 0, as the browser sends it.
+EM_JS(void, PointerOnCanvas, (bool down, int x, int y, bool right, bool middle, bool control), {
+  const others = (right ? 2 : 0) | (middle ? 4 : 0);
+  const type = others ? "pointermove" : down ? "pointerdown" : "pointerup";
+  Module.bezierCanvas.dispatch(type, {
     pointerId: 1, pointerType: "mouse", isPrimary: true,
-    button: 0, buttons: down ? 1 : 0, clientX: x, clientY: y, shiftKey: false, ctrlKey: false,
-    timeStamp: 0, preventDefault() {}});
+    button: 0, buttons: (down ? 1 : 0) | others, clientX: x, clientY: y, shiftKey: false,
+    ctrlKey: control, timeStamp: 0, preventDefault() {}});
 });
 // clang-format on
 
@@ -19,6 +23,11 @@ const char* ImplementationName() { return "web"; }
 
 void PrepareImplementation() {}
 
-void DeliverButton(HWND, bool down, int x, int y) { PointerOnCanvas(down, x, y); }
+void DeliverButton(HWND, bool down, int x, int y, Held held) {
+  PointerOnCanvas(down, x, y, held.right, held.middle, held.control);
+}
+
+// The canvas stays on the page, after the end too.
+bool SystemHasWindow(HWND) { return true; }
 
 int main() { return RunContract(); }

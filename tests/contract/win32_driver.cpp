@@ -6,9 +6,11 @@ const char* ImplementationName() { return "win32"; }
 
 void PrepareImplementation() {}
 
-void DeliverButton(HWND window, bool down, int x, int y) {
-  PostMessageA(window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? MK_LBUTTON : 0,
+void DeliverButton(HWND window, bool down, int x, int y, Held held) {
+  PostMessageA(window, down ? WM_LBUTTONDOWN : WM_LBUTTONUP, KeyStateFlags(down, held),
                MAKELPARAM(x, y));
 }
+
+bool SystemHasWindow(HWND window) { return IsWindow(window) != FALSE; }
 
 int main() { return RunContract(); }

@@ -1,8 +1,9 @@
 // A recording stand-in for the Win32 subset in platform/win32.h, for the shell's
-// tests: every call is recorded with its arguments, messages are queued by the
-// test, any one call can be made to fail, the window procedure is called from
-// inside creation, showing, destruction and dispatch as on Win32, and the
-// presented frames are kept. ExitProcess throws fake::Exit instead of ending.
+// tests: platform/shared/ over a system whose input is the test's script, with
+// every call recorded with its arguments, any one call made to fail, and the
+// presented frames kept. The window procedure is called from inside creation,
+// showing, destruction and dispatch as the shared layer calls it. ExitProcess
+// throws fake::Exit instead of ending.
 #pragma once
 
 #include <cstdint>
@@ -60,13 +61,13 @@ struct Stuck : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The handles the fake hands out.
+// The handles the fake hands out: the window's is the fake system's, the others
+// the shared layer's.
 extern const HMODULE Module;
 extern const HICON Icon;
 extern const HCURSOR Cursor;
 extern const HWND Window;
 extern const HDC DC;
-constexpr ATOM ClassAtom = 0xC001;
 
 // The fake's frame for AdjustWindowRect: a border of 3 and a caption of 23.
 constexpr LONG FrameBorder = 3;
@@ -77,20 +78,22 @@ constexpr LONG FrameCaption = 23;
 using LitPixels = std::vector<std::pair<uint32_t, uint32_t>>;
 LitPixels LitPixelsOf(const uint32_t* pixels, size_t count);
 
-// Back to the state of a new process: no class, no window, empty queue and record.
+// Back to the state of a new process, the shared layer's included: no class,
+// no window, empty queue and record.
 void Reset();
 
 const std::vector<Call>& Calls();
 void ClearCalls();
 
-// Queues a message for the window (or for the thread, with window null).
+// Queues a message for the window (or for the thread, with window null) as the
+// system's next input; a message for the window goes when the window does.
 void QueueMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, HWND window = Window);
 size_t QueuedMessages();
 
 // The named call returns its failure value (null, 0 or FALSE) from now on.
 void Fail(const std::string& name);
 
-// After this many polls that find the queue empty, the next such poll queues the
+// After this many polls that find the queue empty, the next such poll posts the
 // quit message (code 0) and reports it waiting. Default 0: the first empty poll.
 void QuitAfterIdlePolls(int polls);
 

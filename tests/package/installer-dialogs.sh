@@ -13,18 +13,12 @@ set -euo pipefail
 folder=$1 newer_folder=$2 version=$3 newer_version=$4
 installer=$folder/bezier-$version-setup.exe
 newer_installer=$newer_folder/bezier-$newer_version-setup.exe
-for file in "$installer" "$newer_installer"; do
-  [ -f "$file" ] || { echo "FAIL: $file is missing (package.installer.make makes it)" >&2; exit 1; }
-done
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# shellcheck source=tests/support/harness.sh
-source "$(dirname "$0")/../support/harness.sh"
-StartDisplay
-PrepareWinePrefix
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier'
-WaitWine() { timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"; }
+# shellcheck source=tests/support/wine-installer.sh
+source "$(dirname "$0")/../support/wine-installer.sh"
+RequireFiles package.installer.make "$installer" "$newer_installer"
+StartWine
 InstalledVersion() {
-  RunWine reg query "$key" /v DisplayVersion 2>/dev/null | tr -d '\r' |
+  RunWine reg query "$UninstallKey" /v DisplayVersion 2>/dev/null | tr -d '\r' |
     sed -n 's/^ *DisplayVersion *REG_SZ *//p'
 }
 # Shown TITLE: what the windows of that title show, as e2e-dialog-text prints it.
@@ -41,6 +35,16 @@ StartInstaller() {
     echo "$status" >"$Work/installer.rc"
   ) &
 }
+# ExpectExit CODE WHEN: the installer ended with CODE; WHEN says at which step.
+ExpectExit() {
+  local status
+  status=$(ExitCode)
+  [ "$status" -eq "$1" ] || Fail "$2, the installer ended with $status, expected $1"
+}
+# ExpectKept VERSION WHEN: VERSION is the one installed.
+ExpectKept() {
+  [ "$(InstalledVersion)" = "$1" ] || Fail "$2, the installed version is '$(InstalledVersion)'"
+}
 ExitCode() {
   WaitUntil 60 "the installer to exit" test -s "$Work/installer.rc"
   cat "$Work/installer.rc"
@@ -54,10 +58,9 @@ StartInstaller "$installer"
 message="Static|bezier $newer_version is installed, which is newer than $version.    To install $version, uninstall bezier $newer_version first (Settings, Apps)."
 WaitUntil 60 "the message that a newer version is installed" Shows "$older" "$message"
 Press "$older" OK
-status=$(ExitCode)
-[ "$status" -eq 2 ] || Fail "after the message the installer ended with $status, expected 2"
+ExpectExit 2 "after the message"
 WaitWine
-[ "$(InstalledVersion)" = "$newer_version" ] || Fail "the installed version is now '$(InstalledVersion)'"
+ExpectKept "$newer_version" "after the message"
 Note "$version over $newer_version, double-clicked: '${message#Static|}', OK, exit code 2, $newer_version kept"
 
 same="bezier $newer_version Setup"
@@ -72,8 +75,7 @@ Shows "$same" "Button|Next >" || Fail "after No the welcome page is gone: $(Show
 Press "$same" Cancel
 WaitUntil 30 "the question before quitting, again" Shows "$same" "$question"
 Press "$same" Yes
-status=$(ExitCode)
-[ "$status" -eq 1 ] || Fail "cancelled, the installer ended with $status, expected 1"
+ExpectExit 1 "cancelled"
 Note "Cancel asked '${question#Static|}'; No stayed on the page, Yes quit with exit code 1"
 
 StartInstaller "$newer_installer"
@@ -86,8 +88,7 @@ finish=$(Shown "$same")
 grep -qxF "Button|Show Readme" <<<"$finish" || Fail "the Finish page does not offer README.txt: $finish"
 if grep -qi "run" <<<"$finish"; then Fail "the Finish page offers to run something: $finish"; fi
 Press "$same" Finish
-status=$(ExitCode)
-[ "$status" -eq 0 ] || Fail "the finished installer ended with $status"
+ExpectExit 0 "finished"
 WaitWine
-[ "$(InstalledVersion)" = "$newer_version" ] || Fail "after the repair the installed version is '$(InstalledVersion)'"
+ExpectKept "$newer_version" "after the repair"
 Note "the Finish page offers 'Show Readme' and nothing to run; Finish ended the repair with 0"

@@ -10,15 +10,12 @@
 #   installer-signed.sh FOLDER VERSION EVENTS   (settings: tests/support/harness.sh)
 set -euo pipefail
 folder=$1 version=$2 events=$3
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# shellcheck source=tests/support/harness.sh
-source "$(dirname "$0")/../support/harness.sh"
+# shellcheck source=tests/support/wine-installer.sh
+source "$(dirname "$0")/../support/wine-installer.sh"
 installer=$folder/installer/bezier-$version-setup.exe
 zip=$folder/zip/bezier-$version-win32.zip
 staged=$folder/installer/_CPack_Packages/win32/NSIS/bezier-$version-setup
-for file in "$installer" "$zip" "$folder/cert.pem"; do
-  [ -f "$file" ] || Fail "$file is missing (package.signed.make makes it)"
-done
+RequireFiles package.signed.make "$installer" "$zip" "$folder/cert.pem"
 
 # Verify FILE: osslsigncode's verdict on FILE's signature, against the test's certificate.
 Verify() { osslsigncode verify -CAfile "$folder/cert.pem" -in "$1" 2>&1; }
@@ -46,9 +43,7 @@ if Verify "$Work/tampered.exe" >"$Work/tampered.out"; then
 fi
 Note "the installer, and the zip's bezier.exe and bezier-replay.exe (the installer's bytes) verify; a changed copy does not"
 
-StartDisplay
-PrepareWinePrefix
-WaitWine() { timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"; }
+StartWine
 cp "$installer" "$WINEPREFIX/drive_c/signed-setup.exe"
 RunWine "$RunCommandLine" -- 'C:\signed-setup.exe' /S '/D=C:\Signed Tools\bezier' ||
   Fail "the signed installer ended with $?"

@@ -28,28 +28,16 @@ newer_installer=$newer_folder/bezier-$newer_version-setup.exe
 # What CPack laid out for each, stripped (strip stamps the time into the files).
 staged=$folder/_CPack_Packages/win32/NSIS/bezier-$version-setup
 newer_staged=$newer_folder/_CPack_Packages/win32/NSIS/bezier-$newer_version-setup
-for file in "$installer" "$newer_installer" "$staged/bezier.exe" "$newer_staged/bezier.exe"; do
-  [ -f "$file" ] || { echo "FAIL: $file is missing (package.installer.make makes it)" >&2; exit 1; }
-done
-
-# No menu entries for the user's own Linux desktop from Wine's menu builder.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# shellcheck source=tests/support/harness.sh
-source "$(dirname "$0")/../support/harness.sh"
-
-StartDisplay
-PrepareWinePrefix
+# shellcheck source=tests/support/wine-installer.sh
+source "$(dirname "$0")/../support/wine-installer.sh"
+RequireFiles package.installer.make "$installer" "$newer_installer" "$staged/bezier.exe" \
+  "$newer_staged/bezier.exe"
+StartWine
 drive=$WINEPREFIX/drive_c
 folder_unix="$drive/Program Files/bezier"
 folder_windows='C:\Program Files\bezier'
 shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/bezier.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier'
 installed_files="LICENSE.txt README.txt bezier-replay.exe bezier.exe uninstall.exe"
-
-# WaitWine: waits until every process of the prefix has ended.
-WaitWine() {
-  timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"
-}
 
 # Ours: every file whose name says bezier, and every registry line that does.
 OursOnDisk() { find "$drive" -iname '*bezier*' | sort; }
@@ -59,7 +47,7 @@ WaitWine
 
 # EntryValue NAME: the uninstall entry's value NAME, as reg query shows it.
 EntryValue() {
-  RunWine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+  RunWine reg query "$UninstallKey" /v "$1" 2>/dev/null | tr -d '\r' |
     sed -n "s/^ *$1 *REG_[A-Z]* *//p"
 }
 
@@ -150,14 +138,14 @@ temp=$(find "$drive/users" -maxdepth 2 -type d -name Temp | head -n 1)
 temp_before=$(cd "$temp" && ls -A)
 cp "$folder_unix/uninstall.exe" "$Work/uninstall.exe"
 started=$(date +%s%N)
-RunWine "$RunCommandLine" "${key#HKLM\\}" QuietUninstallString || Fail "the uninstaller ended with $?"
+RunWine "$RunCommandLine" "${UninstallKey#HKLM\\}" QuietUninstallString || Fail "the uninstaller ended with $?"
 ended=$(date +%s%N)
 # When it has exited: no program, text, shortcut or entry; the uninstaller's
 # own file and the folder at most, which its copy in Temp removes.
 left=$(OursOnDisk | grep -v -x -F -e "$folder_unix" -e "$folder_unix/uninstall.exe" || true)
 [ -z "$left" ] || Fail "left behind when the uninstaller had exited: $left"
 # (The prefix's .reg files are written later: ask the registry itself.)
-if RunWine reg query "$key" >/dev/null 2>&1; then Fail "the uninstall entry is there when the uninstaller has exited"; fi
+if RunWine reg query "$UninstallKey" >/dev/null 2>&1; then Fail "the uninstall entry is there when the uninstaller has exited"; fi
 WaitUntil 60 "the install folder to go" test ! -e "$folder_unix"
 gone=$(date +%s%N)
 Note "the uninstaller exited after $(((ended - started) / 1000000)) ms with the programs, texts," \

@@ -63,13 +63,8 @@ Bytes ExpectedImage(const std::vector<Event>& events) {
     const uint32_t position = Pack(e.x, e.y);
     e.press ? OnButtonDown(position) : OnButtonUp(position);
   }
-  Bytes rgb;
-  rgb.reserve(3 * SurfacePixelCount);
-  for (int i = 0; i < SurfacePixelCount; ++i) {
-    rgb.push_back(uint8_t(Surface[i] >> 16));
-    rgb.push_back(uint8_t(Surface[i] >> 8));
-    rgb.push_back(uint8_t(Surface[i]));
-  }
+  Bytes rgb(3 * static_cast<size_t>(SurfacePixelCount));
+  for (int i = 0; i < SurfacePixelCount; ++i) PixelToRGB(Surface[i], &rgb[3 * size_t(i)]);
   return rgb;
 }
 

@@ -72,16 +72,20 @@ TEST_F(RoutingTest, AnswersKeysDestructionAndEverythingElse) {
   }
 }
 
+// The quit message is one flag, as on Win32, so each post is retrieved before
+// the next; a quit message of code 5 put in between tells the posts apart.
 TEST_F(RoutingTest, EscapeAndDestructionPostTheQuitMessageWithZero) {
-  WindowProc(fake::Window, WM_KEYDOWN, VK_ESCAPE, 0);
-  fake::QueueMessage(WM_QUIT, 5, 0, nullptr);  // a marker behind the first
-  WindowProc(fake::Window, WM_DESTROY, 0, 0);
-  MSG message;
-  for (WPARAM code : {WPARAM(0), WPARAM(5), WPARAM(0)}) {
+  const auto retrieved = [](void (*post)(), WPARAM code) {
+    post();
+    MSG message;
     ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), FALSE);
     EXPECT_EQ(message.message, UINT(WM_QUIT));
     EXPECT_EQ(message.wParam, code);
-  }
+  };
+  retrieved([] { WindowProc(fake::Window, WM_KEYDOWN, VK_ESCAPE, 0); }, 0);
+  retrieved([] { fake::QueueMessage(WM_QUIT, 5, 0, nullptr); }, 5);
+  retrieved([] { WindowProc(fake::Window, WM_DESTROY, 0, 0); }, 0);
+  EXPECT_EQ(fake::QueuedMessages(), 0u);
 }
 
 // Two drags that draw one curve, once through the window procedure and once by

@@ -13,8 +13,8 @@ using fake::Call;
 
 Call Present() {
   return {"StretchDIBits",
-          {fake::DC, 0, 0, 1280, 1024, 0, 0, 1280, 1024, Surface, &SurfaceHeader, DIB_RGB_COLORS,
-           SRCCOPY}};
+          {fake::DC, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth, SurfaceHeight, Surface,
+           &SurfaceHeader, DIB_RGB_COLORS, SRCCOPY}};
 }
 Call Pause() { return {"Sleep", {2}}; }
 Call Poll() { return {"PeekMessageA", {&MessageRecord, nullptr, 0, 0, PM_NOREMOVE}}; }
@@ -43,12 +43,12 @@ std::vector<Call> StartupCalls() {
       {"GetModuleHandleA", {nullptr}},
       {"LoadIconA", {nullptr, 32512}},
       {"LoadCursorA", {nullptr, 32512}},
-      {"AdjustWindowRect", {0, 0, 1280, 1024, 0x80C80000u, FALSE}},
+      {"AdjustWindowRect", {0, 0, SurfaceWidth, SurfaceHeight, FrameStyle, FALSE}},
       {"RegisterClassA",
-       {0, WindowProc, 0, 0, fake::Module, fake::Icon, fake::Cursor, 16, nullptr, "Bezier"}},
+       {0, WindowProc, 0, 0, fake::Module, fake::Icon, fake::Cursor, 16, nullptr, ClassName}},
       {"CreateWindowExA",
-       {0, "Bezier", "Bezier curves  sse2", 0x00CA0000u, 0, 0, FrameWidth, FrameHeight, nullptr,
-        nullptr, nullptr, nullptr}},
+       {0, ClassName, WindowTitle, WindowStyle, 0, 0, FrameWidth, FrameHeight, nullptr, nullptr,
+        nullptr, nullptr}},
       ToWindow(WM_CREATE),
       ToDefault(WM_CREATE),
       {"GetDC", {fake::Window}},

@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/surface.h"  // SurfaceWidth, SurfaceHeight
 #include "tests/fake/fake_platform.h"
 #include "tests/support/packed_position.h"  // Pack, for the lParam of button messages
 #include "tests/support/surface_header.h"   // IsTheSurfaceHeader
 
-// The fake's frame around the wanted 1280 x 1024 client area.
-constexpr LONG FrameWidth = 1280 + 2 * fake::FrameBorder;
-constexpr LONG FrameHeight = 1024 + 2 * fake::FrameBorder + fake::FrameCaption;
+// The fake's frame around the wanted client area, the surface's size.
+constexpr LONG FrameWidth = SurfaceWidth + 2 * fake::FrameBorder;
+constexpr LONG FrameHeight = SurfaceHeight + 2 * fake::FrameBorder + fake::FrameCaption;
 
 // Messages the program leaves to the default processing. win32.h declares only
 // what the shell uses, so the tests name these themselves.

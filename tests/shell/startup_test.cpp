@@ -32,7 +32,10 @@ TEST_F(StartupTest, FillsTheClassRecord) {
   EXPECT_EQ(WindowClass.hCursor, fake::Cursor);
   EXPECT_EQ(WindowClass.hbrBackground, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   EXPECT_EQ(WindowClass.lpszMenuName, nullptr);
+  // The class and the title as the desktop sees them, spelt out once here:
+  // every other test takes them by name.
   EXPECT_STREQ(WindowClass.lpszClassName, "Bezier");
+  EXPECT_STREQ(WindowTitle, "Bezier curves  sse2");
 }
 
 TEST_F(StartupTest, FillsTheSurfaceHeader) {
@@ -60,7 +63,8 @@ const ToleratedFailure ToleratedFailures[] = {
     {"LoadIconA", {{"RegisterClassA", 5, nullptr}}},         // nor an icon
     {"LoadCursorA", {{"RegisterClassA", 6, nullptr}}},       // nor a cursor
     // the client size is used as is
-    {"AdjustWindowRect", {{"CreateWindowExA", 6, 1280}, {"CreateWindowExA", 7, 1024}}},
+    {"AdjustWindowRect",
+     {{"CreateWindowExA", 6, SurfaceWidth}, {"CreateWindowExA", 7, SurfaceHeight}}},
 };
 
 // The one call of that name among CALLS; a test fails when there is none or more.

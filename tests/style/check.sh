@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# The layout of the tree: every C and C++ file git tracks as .clang-format lays
-# it out, every shell script clean under shellcheck at warning level, and every
-# include and every #if on the system where include-map.txt allows it.
+# The layout of the tree: every C and C++ file as .clang-format lays it out,
+# every shell script clean under shellcheck at warning level, and every
+# include and every #if on the system where include-map.txt allows it. The
+# files are those git tracks and those it would (new, not ignored), so a
+# newcomer learns before committing.
 #   tests/style/check.sh clang-format|shellcheck TOOL
 #   tests/style/check.sh includes [MAP]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 what=$1 tool=${2:-}
 cd "$root"
-# The files git tracks; in a copy of the tree without git, every file below it.
+# The files git tracks or would track, as they are on disk (a tracked file
+# deleted and not yet committed is gone); in a copy of the tree without git,
+# every file below it.
 Files() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -- "$@"
+    local file
+    git ls-files --cached --others --exclude-standard -- "$@" | sort -u | while IFS= read -r file; do
+      if [ -f "$file" ]; then printf '%s\n' "$file"; fi
+    done
   else
     local patterns=() pattern
     for pattern in "$@"; do patterns+=(-o -name "$pattern"); done

@@ -47,4 +47,17 @@ printf 'extra/  c++\n' >>"$tree/tests/style/include-map.txt"
 Expect 1 "extra/: a folder ARCHITECTURE.md's code map does not name"
 printf '| `extra/` | one more |\n' >>"$tree/ARCHITECTURE.md"
 Expect 0 "4 files laid out as they should be"
-echo "the include map's check names each fault and passes the tree without them"
+
+# In a git tree, a file and a folder not yet committed are checked too.
+git -C "$tree" init -q
+git -C "$tree" -c user.name=check -c user.email=check@example.invalid add -A
+git -C "$tree" -c user.name=check -c user.email=check@example.invalid commit -qm tree
+mkdir "$tree/newcomer"
+printf '#include "shell/window.h"\n' >"$tree/render/new.cpp"
+printf 'int y;\n' >"$tree/newcomer/start.c"
+Expect 1 "newcomer/start.c: no row of the include map covers it" \
+  "render/new.cpp:1: includes shell/window.h, which the include map does not allow here" \
+  "newcomer/: a folder the include map has no row for"
+rm -r "$tree/render/new.cpp" "$tree/newcomer"
+Expect 0 "4 files laid out as they should be"
+echo "the include map's check names each fault, new files' too, and passes the tree without them"

@@ -11,7 +11,8 @@
 # It reads, before sourcing:
 #   E2E_BUILD          the build under test, build/<preset>: every program is
 #                      found from it (tests/support/build.sh)
-#   E2E_NATIVE_BUILD   for a Windows build, where its native tools are (build.sh)
+#   E2E_NATIVE_BUILD   for a build that is not native, where its native tools are
+#                      (build.sh)
 #   TEST_NAME          how messages name the script (default: the script's name)
 # and the caller may set, before calling:
 #   ScreenDepth        bits per pixel of the next StartDisplay's screen (24)

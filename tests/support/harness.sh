@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2034 # what it sets is for the scripts that source it
 # Shared by the end-to-end, fault and package tests and scripts/demo.sh: drives
-# the real program, natively or under Wine, in an X server of its own (Xvfb),
+# the real program of the build under test, on its platform (TEST_PLATFORM, one
+# of BEZIER_TEST_PLATFORMS in cmake/BezierTests.cmake), in an X server of its own (Xvfb),
 # with real pointer and key events (xdotool), and compares what its client area
 # shows with what bezier-replay draws for the same presses and releases. The
 # display, the window, the background processes and the cleanup are
@@ -8,7 +9,7 @@
 # Sourced, not run.
 #
 # Everything it reads, usually set by CTest (bezier_test, cmake/BezierTests.cmake):
-#   E2E_BUILD          the build under test, build/native or build/windows-i686;
+#   E2E_BUILD          the build under test, build/<preset>;
 #                      the program, bezier-replay and the helpers are found from
 #                      it, and so is the platform (bezier.exe: Wine)
 #   E2E_NATIVE_BUILD   for a Windows or aarch64 build, the native build whose

@@ -1,7 +1,8 @@
 // The bitmap header of the surface, field by field, as the core fills it
 // (FillSurfaceHeader) and as the platform receives it with every presentation:
-// 1280 x 1024, top row first, 32 bits a pixel, uncompressed. Shared by the core
-// tests and the shell's tests.
+// 1280 x 1024, top row first, 32 bits a pixel, uncompressed. Spelt out here,
+// apart from SurfaceHeaderValues (render/surface.h), so that a wrong value
+// there is caught. Shared by the core tests and the shell's tests.
 #pragma once
 
 #include <gtest/gtest.h>

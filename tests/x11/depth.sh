@@ -2,7 +2,8 @@
 # A display whose pixels are not 32-bit 0xRRGGBB words fails the start-up; the
 # connection stays open, so the error box shows there, titled "Error" (the
 # caption is null), with its text and one OK button. Clicks beside the button,
-# a right click on it, a press dragged off it and other keys leave it up;
+# a right click on it, a press dragged off it, a press beside it dragged onto
+# it and other keys leave it up;
 # Enter, Space and Escape (wherever the pointer is: the box has the focus), a
 # left click on the button and the window manager's close each dismiss it.
 # shellcheck source=tests/x11/lib.sh
@@ -25,6 +26,7 @@ while read -r depth dismissal; do
 
   timeout 10 xdotool mousemove "$corner_x" "$corner_y" click 1 \
     mousemove "$button_x" "$button_y" click 3 mousedown 1 mousemove "$corner_x" "$corner_y" mouseup 1 \
+    mousedown 1 mousemove "$button_x" "$button_y" mouseup 1 \
     mousemove 5 5 key a key Tab
   # Time for the box to take them all, had it been going to end on one of them.
   sleep 0.5

@@ -18,6 +18,7 @@
 #include "platform/win32.h"
 #include "render/surface.h"
 #include "shell/window.h"
+#include "tests/support/packed_position.h"
 
 static int ProcedureDepth;
 static bool Dispatching;
@@ -123,12 +124,8 @@ BOOL WINAPI RecordedDestroyWindow(HWND hWnd) {
   return destroyed;
 }
 
-// The probe's own presentation of the whole Surface, to see what it answers.
-static int Present() {
-  return StretchDIBits(WindowDC, 0, 0, SurfaceWidth, SurfaceHeight, 0, 0, SurfaceWidth,
-                       SurfaceHeight, Surface, reinterpret_cast<const BITMAPINFO*>(&SurfaceHeader),
-                       DIB_RGB_COLORS, SRCCOPY);
-}
+// The shell's own presentation of the whole Surface, to see what it answers.
+static int Present() { return PresentSurface(WindowDC); }
 
 // After the shutdown's own calls, the window is gone whichever way the program
 // ended: presenting to it and destroying it again fail quietly.
@@ -187,10 +184,7 @@ static bool WriteExpectedPicture(const char* path) {
   static unsigned char row[SurfaceWidth * 3];
   for (int y = 0; y < SurfaceHeight; ++y) {
     for (int x = 0; x < SurfaceWidth; ++x) {
-      uint32_t pixel = PatternAt(x, y);
-      row[x * 3] = static_cast<unsigned char>(pixel >> 16);
-      row[x * 3 + 1] = static_cast<unsigned char>(pixel >> 8);
-      row[x * 3 + 2] = static_cast<unsigned char>(pixel);
+      PixelToRGB(PatternAt(x, y), &row[x * 3]);
     }
     fwrite(row, 1, sizeof row, file);
   }
@@ -336,7 +330,7 @@ static void PrintRefusedCalls() {
     if (waited > 20000) Shutdown(1);
     Sleep(10);
   }
-  PlotMarker((512u << 16) | 640u);  // (640, 512)
+  PlotMarker(Pack(640, 512));
   printf("presenting\n");
   fflush(stdout);
   printf("presented=%d\n", Present());
