@@ -313,6 +313,7 @@ struct Departure {
 const Departure Departures[] = {
     {"fake", "CreateWindowExA makes a second window beside the first", "one-window"},
     {"x11", "CreateWindowExA makes a second window beside the first", "one-window"},
+    {"wayland", "CreateWindowExA makes a second window beside the first", "one-window"},
     {"web", "CreateWindowExA makes a second window beside the first", "one-window"},
     {"shared", "CreateWindowExA makes a second window beside the first", "one-window"},
 };

@@ -6,7 +6,7 @@
 
 #include "platform/win32.h"
 
-const char* ImplementationName();  // "win32", "fake", "x11", "web" or "shared"
+const char* ImplementationName();  // "win32", "fake", "x11", "wayland", "web" or "shared"
 void PrepareImplementation();
 void DeliverButton(HWND window, bool down, int x, int y);
 
