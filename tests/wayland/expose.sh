@@ -16,10 +16,12 @@ events=$(dirname "$0")/../e2e/two-curves.events
 DrawAndExpect "$events"
 # The cover's logical size is the window's, so it hides all of it.
 Hand cover "$FoundWidth" "$FoundHeight"
-WaitUntil 10 "the cover to be shown" WindowRectOf cover
-ShotClient "$Work/covered.rgb"
 head -c $((ClientWidth * ClientHeight * 3)) /dev/zero | tr '\0' '\377' >"$Work/white.rgb"
-cmp -s "$Work/covered.rgb" "$Work/white.rgb" || Fail "the cover does not hide the whole client area"
+Covered() {
+  ShotClient "$Work/covered.rgb"
+  cmp -s "$Work/covered.rgb" "$Work/white.rgb"
+}
+WaitUntil 10 "the cover to hide the whole client area" Covered
 Hand uncover
 ExpectClientShows "$events" 10
 EscapeEndsWithZero
