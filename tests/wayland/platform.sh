@@ -49,9 +49,16 @@ ExpectShell() {
   ExpectExitCode 0
 }
 
+# Xwayland answers once it has started, which sway does on the first X
+# client; only the compositor's user may connect.
+XwaylandAnswers() {
+  timeout 10 "${CompositorAs[@]}" xdpyinfo >/dev/null 2>&1
+}
+
 StartCompositor 1
 DISPLAY=$(XwaylandDisplay)
 export DISPLAY
+[ "$case" = forced ] || WaitUntil 30 "Xwayland on $DISPLAY to answer" XwaylandAnswers
 case $case in
   wayland) ExpectShell xdg_shell ;;
   x11) BEZIER_PLATFORM=x11 ExpectShell xwayland ;;
