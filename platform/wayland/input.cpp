@@ -85,7 +85,7 @@ static WPARAM KeyStateFlags(bool leftDown) {
 
 static void PointerEnter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
                          wl_fixed_t y) {
-  OverSurface = surface == LiveSurface();
+  OverSurface = surface != nullptr && surface == LiveSurface();
   EnterSerial = serial;
   PointerX = x;
   PointerY = y;
@@ -102,7 +102,8 @@ static void PointerButton(void*, wl_pointer*, uint32_t, uint32_t time, uint32_t 
   bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
   if (button == BTN_RIGHT) RightDown = down;
   if (button == BTN_MIDDLE) MiddleDown = down;
-  if (button != BTN_LEFT) return;
+  // A press on another surface of ours (a frame's title bar) is the frame's.
+  if (button != BTN_LEFT || !OverSurface) return;
   int x = DevicePixelX(PointerX), y = DevicePixelY(PointerY);
   // After a press the compositor goes on sending to us wherever the pointer
   // goes, as X11's implicit grab does; Win32 would not deliver that release.

@@ -65,6 +65,14 @@ bool OnClientArea(int x, int y);
 void ScaleMayHaveChanged();
 int CursorScale();  // the whole scale a cursor image is drawn at
 
+// frame.cpp: libdecor's frame, where the compositor draws none.
+bool OpenFrame(wl_surface* surface, const char* title, const char* appId);
+bool HasFrame();  // the live window has libdecor's frame
+void SetFrameContentSize(int width, int height);
+void MapFrame();
+void CloseFrame();
+void FrameConfigured();  // window.cpp: the frame's first configure is acknowledged
+
 // present.cpp: the hooks of a presentation, and the buffers, dropped when the
 // scale changes the buffer's size.
 bool WaylandPreparePresentation();

@@ -97,9 +97,15 @@ static void ApplyLayout(const Layout& layout) {
     else
       wp_viewport_set_destination(Viewport, -1, -1);
   }
+  if (HasFrame()) {
+    SetFrameContentSize(layout.logicalWidth, layout.logicalHeight);
+    return;
+  }
   xdg_toplevel_set_min_size(Toplevel, layout.logicalWidth, layout.logicalHeight);
   xdg_toplevel_set_max_size(Toplevel, layout.logicalWidth, layout.logicalHeight);
 }
+
+void FrameConfigured() { Configured = true; }
 
 void ScaleMayHaveChanged() {
   if (!Surface) return;
@@ -166,12 +172,16 @@ HWND WaylandOpenWindow(const char* title, int, int, int width, int height) {
         wp_fractional_scale_manager_v1_get_fractional_scale(globals.fractionalScale, Surface);
     wp_fractional_scale_v1_add_listener(FractionalScale, &FractionalListener, nullptr);
   }
-  ShellSurface = xdg_wm_base_get_xdg_surface(globals.shell, Surface);
-  xdg_surface_add_listener(ShellSurface, &ShellSurfaceListener, nullptr);
-  Toplevel = xdg_surface_get_toplevel(ShellSurface);
-  xdg_toplevel_add_listener(Toplevel, &ToplevelListener, nullptr);
-  xdg_toplevel_set_title(Toplevel, title);
-  xdg_toplevel_set_app_id(Toplevel, AppId);
+  // The compositor's frame where it offers one, else libdecor's; where
+  // libdecor cannot make one either, the window has none.
+  if (globals.decorations || !OpenFrame(Surface, title, AppId)) {
+    ShellSurface = xdg_wm_base_get_xdg_surface(globals.shell, Surface);
+    xdg_surface_add_listener(ShellSurface, &ShellSurfaceListener, nullptr);
+    Toplevel = xdg_surface_get_toplevel(ShellSurface);
+    xdg_toplevel_add_listener(Toplevel, &ToplevelListener, nullptr);
+    xdg_toplevel_set_title(Toplevel, title);
+    xdg_toplevel_set_app_id(Toplevel, AppId);
+  }
   if (globals.decorations) {
     Decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(globals.decorations, Toplevel);
     zxdg_toplevel_decoration_v1_add_listener(Decoration, &DecorationListener, nullptr);
@@ -194,7 +204,10 @@ static int MillisecondsSince(const timespec& start) {
 // window is exposed whole: the next presentation sends all of it.
 void WaylandShowWindow() {
   AskToRedraw(0, 0, ClientWidth, ClientHeight);
-  wl_surface_commit(Surface);
+  if (HasFrame())
+    MapFrame();  // libdecor's first commit
+  else
+    wl_surface_commit(Surface);
   timespec start;
   clock_gettime(CLOCK_MONOTONIC, &start);
   wl_display* display = CurrentWaylandDisplay();
@@ -211,8 +224,12 @@ void WaylandShowWindow() {
 void WaylandCloseWindow() {
   DropBuffers();
   if (Decoration) zxdg_toplevel_decoration_v1_destroy(Decoration);
-  xdg_toplevel_destroy(Toplevel);
-  xdg_surface_destroy(ShellSurface);
+  if (HasFrame()) {
+    CloseFrame();
+  } else {
+    xdg_toplevel_destroy(Toplevel);
+    xdg_surface_destroy(ShellSurface);
+  }
   if (FractionalScale) wp_fractional_scale_v1_destroy(FractionalScale);
   if (Viewport) wp_viewport_destroy(Viewport);
   wl_surface_destroy(Surface);
