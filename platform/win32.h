@@ -3,8 +3,9 @@
 // it is our own declaration of exactly the subset the shell uses, with the
 // platform's names, types and values, provided by platform/shared over a
 // system's hooks (platform/shared/system.h; X11 on Linux, the page in a
-// browser) for the program, and by tests/fake for the shell's tests. Each declaration says, in one line, what the shell relies on it to
-// do: that is what a layer must do, and no more.
+// browser) for the program, and by tests/fake for the shell's tests. Each
+// declaration says, in one line, what the shell relies on it to do: that is
+// what a layer must do, and no more.
 // This is the one file of the program that asks which system it is built for.
 //
 // To add one more call the shell makes:
