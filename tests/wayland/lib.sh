@@ -104,6 +104,11 @@ Hand() {
 StartProgram() {
   StartInBackground program "${CompositorAs[@]}" "${Emulator[@]}" "$Program"
   ProgramPid=$BackgroundPid
+  # The window shown must be the emulated program's: its process is the emulator.
+  if [ ${#Emulator[@]} -gt 0 ] && ! HasEnded program; then
+    Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
+      "$(realpath "$(command -v "${Emulator[0]}")")"
+  fi
 }
 
 # Window NAME: the tree's node of the window with app id NAME as "x y width
