@@ -11,11 +11,19 @@
 source "$(dirname "$0")/lib.sh"
 case=${1:?usage: platform.sh wayland|x11|fallback|forced}
 
-# The display number of sway's Xwayland, as sway gives it to what it starts.
-XwaylandDisplay() {
+# The display number of sway's Xwayland, as sway gives it to what it starts
+# (nothing, until its Xwayland is set up).
+XwaylandDisplayTold() {
   rm -f "$XDG_RUNTIME_DIR/display"
   timeout 10 swaymsg exec "echo \$DISPLAY >$XDG_RUNTIME_DIR/display" >/dev/null
-  WaitUntil 10 "sway to tell its Xwayland display" test -s "$XDG_RUNTIME_DIR/display"
+  for _ in $(seq 20); do
+    grep -qx ':[0-9][0-9]*' "$XDG_RUNTIME_DIR/display" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+XwaylandDisplay() {
+  WaitUntil 30 "sway to tell its Xwayland display" XwaylandDisplayTold
   cat "$XDG_RUNTIME_DIR/display"
 }
 
