@@ -29,6 +29,10 @@ SupportDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$SupportDir/../../cmake/wine-prefix.sh"
 
 TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
+# These are X11 tests, also on a Wayland desktop: the program and the layer's
+# probes take the X server they are given, not the compositor around them.
+export BEZIER_PLATFORM=x11
+unset WAYLAND_DISPLAY
 Work=$(mktemp -d "${TMPDIR:-/tmp}/bezier-$TEST_NAME.XXXXXX")
 
 # The program's window as every script finds it: the class and title the shell
