@@ -51,6 +51,14 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   fit();
   watchRatio();
   addEventListener("resize", fit);
+  // A scroll offset in a fraction of a device pixel (Firefox's, after the
+  // scroll bar's thumb is dragged) moves the positions the page is told
+  // against the pixels it paints, so once a scroll has ended the offset is
+  // put on the nearest whole device pixel; never during it, against the thumb.
+  addEventListener("scrollend", () => {
+    const whole = (offset) => Math.round(offset * devicePixelRatio) / devicePixelRatio;
+    if (whole(scrollX) !== scrollX || whole(scrollY) !== scrollY) scrollTo(whole(scrollX), whole(scrollY));
+  });
   document.body.insertBefore(canvas, document.body.firstChild);
   // The caption says how to draw, so it is shown only with the picture.
   document.getElementById("bezier-caption").hidden = false;

@@ -1,6 +1,6 @@
 // Read ahead of the contract's web build (--pre-js): under Node there is no
 // page, so this gives the web layer stand-ins for the few parts of one it
-// touches: the document and its body, canvases with a 2D context that takes
+// touches: the document, its body and elements by id, canvases with a 2D context that takes
 // pictures and shows nothing, the window's listeners, the pixel ratio and
 // ImageData. Every element and the window keep their listeners, and
 // dispatch(TYPE, EVENT) calls them, as the browser would for a real event.
@@ -29,7 +29,10 @@
     }
     return made;
   };
-  globalThis.document = {title: "", body: element("body"), createElement: element};
+  // The page's own elements, found by their ids (the caption the layer shows).
+  const byId = {};
+  globalThis.document = {title: "", body: element("body"), createElement: element,
+                         getElementById: (id) => (byId[id] = byId[id] || element("p"))};
   listening(globalThis);
   globalThis.window = globalThis;
   globalThis.devicePixelRatio = 1;
