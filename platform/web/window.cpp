@@ -35,9 +35,12 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   canvas.setAttribute("role", "img");
   canvas.setAttribute("aria-label", UTF8ToString(title));
   canvas.setAttribute("aria-describedby", "bezier-caption");
+  // The body 16 CSS px wider than the canvas at least, which a page narrower
+  // than the canvas can be scrolled past, clear of an overlay scroll bar.
   const fit = () => {
     canvas.style.width = (width / devicePixelRatio) + "px";
     canvas.style.height = (height / devicePixelRatio) + "px";
+    document.body.style.minWidth = (width / devicePixelRatio + 16) + "px";
   };
   // A zoom changes the ratio with a resize; a move to a screen of another
   // scale, or a changed device scale, may change it without one. A media query
