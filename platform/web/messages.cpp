@@ -7,7 +7,8 @@
 // pixel, so at a pixel ratio of 2 every device pixel of the canvas can be
 // named. A left press or release over the canvas is a message, anywhere else
 // nothing: there is no capture, so a release outside the canvas is not
-// delivered, as on Win32. Of the keys only Escape and Up are messages.
+// delivered, as on Win32. Of the keys only Escape and Up are messages, Up
+// while the canvas has the keyboard's focus (a press on it gives it).
 //
 // Mouse, pen and touch are all the left button, as Windows promotes a touch
 // screen's primary touch to the mouse: one pointer at a time, the primary one
@@ -97,7 +98,10 @@ EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t butt
     }
     const down = (event.buttons & 1) !== 0;
     holder = down ? event.pointerId : null;
-    if (down) event.preventDefault();  // no text selection or dragging of the canvas
+    if (down) {
+      event.preventDefault();  // no text selection or dragging of the canvas
+      canvas.focus({preventScroll: true});  // which the prevented press would not give
+    }
     const flags = (down ? leftFlag : 0) | (event.buttons & 2 ? rightFlag : 0) |
                   (event.shiftKey ? shiftFlag : 0) | (event.ctrlKey ? controlFlag : 0) |
                   (event.buttons & 4 ? middleFlag : 0);
@@ -107,9 +111,11 @@ EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t butt
   const onPointerGone = (event) => {
     if (event.pointerId === holder) holder = null;
   };
+  // Escape wherever the focus is; Up only while the canvas has it, otherwise
+  // it scrolls the page, back up on a small screen.
   const onKey = (event) => {
     const key = keys[event.key];
-    if (key === undefined) return;
+    if (key === undefined || (key === up && document.activeElement !== canvas)) return;
     event.preventDefault();  // Up would scroll the page
     input.push([keyDown, key, 1, event.timeStamp]);  // a repeat count of one
   };

@@ -28,6 +28,7 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   const context = canvas.getContext("2d", {alpha: false, desynchronized: true});
   if (!context) return false;
   canvas.style.display = "block";
+  canvas.tabIndex = 0;  // it takes the keyboard's focus (page.html draws its ring outside it)
   // One finger draws; two still pan and zoom the page.
   canvas.style.touchAction = "pinch-zoom";
   // A picture for assistive technology, named as the window is, and

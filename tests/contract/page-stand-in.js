@@ -26,6 +26,7 @@
       made.height = 150;
       made.getContext = () => ({putImageData() {}});
       made.getBoundingClientRect = () => ({left: 0, top: 0, width: made.width, height: made.height});
+      made.focus = () => (document.activeElement = made);
     }
     return made;
   };

@@ -169,9 +169,9 @@ const Cases = {
     await checkPicture(browser, "release-outside", events);
   },
 
-  // Up and other keys do nothing; Escape ends the program: the picture stays,
-  // the page says so, and from then on nothing does anything, a second Escape
-  // included.
+  // Up (the canvas focused by a press) and other keys do nothing; Escape
+  // ends the program: the picture stays, the page says so, and from then on
+  // nothing does anything, a second Escape included.
   async "keys-and-end"(browser) {
     await openPage(browser, pageUrl);
     const landed = await perform(browser, parseActions("down 100 100\nup 500 300\n"), scale, at);
@@ -183,6 +183,12 @@ const Cases = {
     await waitHandled(browser);
     await sleep(200);  // a scroll would have begun by now
     check(await browser.evaluate("scrollY") === 100, `Up scrolled the page to ${await browser.evaluate("scrollY")}`);
+    check(await browser.evaluate("document.activeElement === Module.bezierCanvas"), "the press gave the canvas no focus");
+    // Without the focus on the canvas Up scrolls the page, back up; Escape
+    // below ends the program wherever the focus is.
+    await browser.evaluate("(document.activeElement.blur(), 0)");
+    await pressKey(browser, "ArrowUp");
+    await waitFor(browser, "scrollY < 100", "Up to scroll the page without the canvas's focus", 5);
     await browser.evaluate("(scrollTo(0, 0), document.body.style.paddingBottom = '', 0)");
     await checkPicture(browser, "keys", receivedEvents(landed));
     check((await pageWords(browser)).lines.length === 0, "a line on the page before the end");
