@@ -71,7 +71,8 @@ EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t butt
   const devicePixel = (position, start, axis, mouse) => {
     const at = (position - start) * devicePixelRatio;
     const fraction = at - Math.floor(at + Tolerance);
-    const steady = mouse && !(Math.abs(fraction - (lastFraction[axis] ?? fraction)) > 16 * Tolerance);
+    const last = lastFraction[axis];  // none before the mouse's first position
+    const steady = mouse && (last === undefined || Math.abs(fraction - last) <= 16 * Tolerance);
     if (mouse) lastFraction[axis] = fraction;
     return Math.floor(at + (steady ? 0.5 - Tolerance : Tolerance));
   };

@@ -60,8 +60,8 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   // against the pixels it paints, so once a scroll has ended the offset is
   // put on the nearest whole device pixel; never during it, against the thumb.
   addEventListener("scrollend", () => {
-    const whole = (offset) => Math.round(offset * devicePixelRatio) / devicePixelRatio;
-    if (whole(scrollX) !== scrollX || whole(scrollY) !== scrollY) scrollTo(whole(scrollX), whole(scrollY));
+    const ratio = devicePixelRatio, x = Math.round(scrollX * ratio) / ratio, y = Math.round(scrollY * ratio) / ratio;
+    if (x !== scrollX || y !== scrollY) scrollTo(x, y);
   });
   document.body.insertBefore(canvas, document.body.firstChild);
   // The caption says how to draw, so it is shown only with the picture.
