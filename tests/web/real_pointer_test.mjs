@@ -40,6 +40,8 @@ const scrolled = setup === "thumb" || setup === "wheel";
 // Firefox takes the size in CSS pixels.
 const windowSize = scrolled ? [Math.round(1400 / scale), Math.round(800 / scale)]
                             : [Math.ceil(Width + 60 * scale), Math.ceil(Height + 200 * scale)];
+// A test stopped by its time limit still ends its Xvfb and browser.
+process.once("SIGTERM", () => process.exit(143));
 const screen = await startScreen();
 let browser = null;
 try {
@@ -133,8 +135,8 @@ async function run() {
   if (delivered.length !== points.length) console.log(`${delivered.length} of ${points.length} delivered`);
   console.log(`${engine} ${setup} at ${scale}: ${wrong} of ${points.length} presses and releases wrong`);
   const failures = compare(await readCanvas(browser), events);
-  if (failures) process.exit(1);
-  console.log("passed");
+  if (failures) process.exitCode = 1;  // the browser and the screen are closed first
+  else console.log("passed");
 }
 
 // 60 places in the visible part of the canvas: its corners, its edges' rows
