@@ -67,11 +67,21 @@ StartProgram() {
   fi
   StartInBackground program "${command[@]}"
   ProgramPid=$BackgroundPid
-  # The window shown must be the emulated program's: its process is the emulator.
-  if [ ${#Emulator[@]} -gt 0 ] && ! HasEnded program; then
-    Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
-      "$(realpath "$(command -v "${Emulator[0]}")")"
+  # The window shown must be the emulated program's: its process is the
+  # emulator, once the shell that started it has become it (exec).
+  if [ ${#Emulator[@]} -gt 0 ]; then
+    WaitUntil 60 "the program's process to leave the shell that started it" HasExeced "$ProgramPid"
+    HasEnded program ||
+      Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
+        "$(realpath "$(command -v "${Emulator[0]}")")"
   fi
+}
+
+# HasExeced PID: process PID runs a program other than this shell, or has ended.
+HasExeced() {
+  local exe
+  exe=$(readlink "/proc/$1/exe" 2>/dev/null) || return 0
+  [ "$exe" != "$(readlink /proc/$$/exe)" ]
 }
 
 # WaitProgramExit SECONDS: waits for the program to end; sets ProgramRc.
