@@ -12,21 +12,6 @@
 source "$(dirname "$0")/../support/harness.sh"
 way=${1:?usage: quit.sh escape|close|alt-f4|destroy}
 
-# Switches: the program's voluntary context switches so far.
-Switches() {
-  awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$ProgramPid/status"
-}
-
-# EndedWithFewPasses: the program has ended; until then, fails once it has
-# taken a pass for every click queued. Sets passes to the switches seen.
-EndedWithFewPasses() {
-  local now
-  if now=$(Switches 2>/dev/null) && [ -n "$now" ]; then passes=$((now - before)); fi
-  [ "$passes" -lt "$clicks" ] ||
-    Fail "the program took $passes passes after its window was destroyed: it handled the $clicks clicks queued"
-  HasEnded program
-}
-
 OpenWindow
 # Something drawn first, so the loop is known to run and to handle input.
 printf 'down 640 512\nup 700 560\n' >"$Work/events"
@@ -56,15 +41,14 @@ case $way in
     kill -STOP "$ProgramPid"
     timeout 120 xdotool "${words[@]}" windowclose "$WindowId" ||
       Fail "xdotool could not queue the clicks and destroy the window"
-    before=$(Switches)
+    CountPassesFrom
     kill -CONT "$ProgramPid"
-    passes=0
-    WaitUntil 120 "the program to end after its window was destroyed" EndedWithFewPasses
-    Note "the program took at most $passes passes after the destroy, with $clicks clicks queued"
+    WaitEndWithinPasses "$clicks" "after its window was destroyed it handled the $clicks clicks queued"
+    Note "the program took at most $Passes passes after the destroy, with $clicks clicks queued"
     ;;
   *) Fail "unknown way out: $way" ;;
 esac
-WaitProgramExit 15
+[ "$way" = destroy ] || WaitProgramExit 15
 ExpectExitCode 0
 if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   [ ! -s "$Work/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"

@@ -91,6 +91,33 @@ WaitProgramExit() {
   ProgramPid=
 }
 
+# CountPassesFrom: takes the program's count of voluntary context switches
+# now, best while it is stopped (SIGSTOP). Every pass of its frame loop pauses,
+# and each pause is such a switch, so the count's growth bounds the passes it
+# takes: a bound in passes, not in seconds.
+CountPassesFrom() {
+  PassesFrom=$(ProgramSwitches)
+  Passes=0
+}
+ProgramSwitches() {
+  awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$ProgramPid/status" 2>/dev/null
+}
+
+# WaitEndWithinPasses LIMIT WHY: waits for the program to end (a hang guard
+# of 120 s), failing with WHY as soon as it has taken LIMIT passes since
+# CountPassesFrom; sets Passes to the most it saw, and ProgramRc.
+WaitEndWithinPasses() {
+  PassLimit=$1 PassWhy=$2
+  WaitUntil 120 "the program to end" EndedWithinPasses
+  WaitProgramExit 15
+}
+EndedWithinPasses() {
+  local now
+  if now=$(ProgramSwitches) && [ -n "$now" ]; then Passes=$((now - PassesFrom)); fi
+  [ "$Passes" -lt "$PassLimit" ] || Fail "the program took $Passes passes: $PassWhy"
+  HasEnded program
+}
+
 # ExpectExitCode WANT: the program has ended with exactly WANT.
 ExpectExitCode() {
   [ "$ProgramRc" = "$1" ] || Fail "the program ended with exit code $ProgramRc, expected $1"
