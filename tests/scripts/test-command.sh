@@ -135,13 +135,14 @@ Says "all: 1 passed, 0 failed"
   Fail "the skipped lines do not come before the closing one"
 ! grep -q 'windows-i686: started' "$work/out" || Fail "arm64 ran windows-i686"
 
-# A failed test: its output again at the end, its configuration named.
-Run 8 amd64 native fails
+# A failed test: its output again at the end, its configuration named. (Alone,
+# since a failed configuration stops the others.)
+Run 8 amd64 fails
 [ "$rc" -ne 0 ] || Fail "a run with a failed test ended with 0"
 Says "---- fails: fails: Failed"
 Says "the failing test said this"
 Says "failed configuration: fails (1 of 2 tests failed)"
-Says "all: 2 passed, 1 failed"
+Says "all: 1 passed, 1 failed"
 [ "$(LineOf 'the failing test said this')" -gt "$(LineOf '==== fails: 1 passed, 1 failed in [0-9]+ s')" ] ||
   Fail "the failed test's output is not printed again after the configurations' lines"
 
