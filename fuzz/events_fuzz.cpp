@@ -50,13 +50,15 @@ struct Expected {
 
 static const char Blanks[] = " \t\r";
 
-// The line as a message quotes it: its first 40 bytes, each one outside
-// printable ASCII (space to '~') as \xNN.
+// The line as a message quotes it: its first 40 bytes, a CR as \r and each
+// other one outside printable ASCII (space to '~') as \xNN.
 FUZZ_UNTRACED static std::string ModelQuote(const std::string& text) {
   std::string shown;
   for (const char c : text.substr(0, 40)) {
     const unsigned u = static_cast<unsigned char>(c);
-    if (u >= ' ' && u <= '~') {
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (u >= ' ' && u <= '~') {
       shown += c;
     } else {
       char escaped[5];
@@ -90,16 +92,22 @@ FUZZ_UNTRACED static Expected ModelLine(const std::string& whole) {
     e.problem = "the line is longer than " + std::to_string(MaxLineLength) + " characters";
     return e;
   }
-  std::vector<std::string> words;
-  for (std::size_t at = e.text.find_first_not_of(Blanks); at != std::string::npos;) {
+  // Each word with what the quote puts before it: a CR where the blanks
+  // before it hold one (a CR-only line end), else a space.
+  std::vector<std::string> words, gaps;
+  for (std::size_t at = e.text.find_first_not_of(Blanks), gapStart = 0; at != std::string::npos;) {
     const std::size_t end = e.text.find_first_of(Blanks, at);
+    const bool carriageReturn =
+        e.text.substr(gapStart, at - gapStart).find('\r') != std::string::npos;
+    gaps.push_back(carriageReturn ? "\r" : " ");
     words.push_back(e.text.substr(at, end - at));
+    gapStart = end;
     at = end == std::string::npos ? end : e.text.find_first_not_of(Blanks, end);
   }
   if (words.empty() || words[0][0] == '#') return e;
   e.kind = LineKind::Bad;
   std::string joined = words[0];
-  for (std::size_t i = 1; i < words.size(); ++i) joined += " " + words[i];
+  for (std::size_t i = 1; i < words.size(); ++i) joined += gaps[i] + words[i];
   const std::string quoted = ModelQuote(joined);
   if (words[0] != "down" && words[0] != "up") {
     e.problem = quoted + ": unknown event " + ModelQuote(words[0]) + " (expected 'down' or 'up')";
