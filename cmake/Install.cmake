@@ -84,12 +84,11 @@ else()
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)  # as dpkg-deb compresses by default
   # dpkg-shlibdeps reads the programs' libraries and names the packages that hold them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # CPack asks dpkg for the architecture, which is the build machine's: a
-  # cross build names its own (dpkg-shlibdeps then finds the libraries of
-  # that architecture's multiarch folder by itself).
-  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-  endif()
+  # The architecture is the programs' (cmake/Processor.cmake), not the one
+  # CPack would ask dpkg for, the build machine's: so a cross build names its
+  # own (dpkg-shlibdeps then finds the libraries of that architecture's
+  # multiarch folder by itself).
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${BEZIER_DEB_ARCHITECTURE})
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "A window of 1280 x 1024 pixels in which two left-button drags give the four
 control points of a cubic curve: every press and release leaves a white dot,

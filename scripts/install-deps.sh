@@ -50,13 +50,14 @@ windows_packages=(
 )
 # The 64-bit ARM cross build of an amd64 machine: the cross compiler, SIMDe
 # (SSE on NEON), the emulator its tests run under, and the arm64 libraries it
-# links and its programs load, from Debian's multiarch; installed in the same
-# apt-get install as the amd64 packages, so both architectures' versions stay
-# in step
+# links and its programs load, from Debian's multiarch (with those of the
+# tests and benchmarks, which a test configures as an arm64 machine would);
+# installed in the same apt-get install as the amd64 packages, so both
+# architectures' versions stay in step
 aarch64_packages=(
   g++-aarch64-linux-gnu libsimde-dev qemu-user
   libx11-dev:arm64 libxext-dev:arm64 libxcursor-dev:arm64 libxtst-dev:arm64 libpng-dev:arm64
-  zlib1g-dev:arm64
+  zlib1g-dev:arm64 libxdamage-dev:arm64 libxfixes-dev:arm64 libbenchmark-dev:arm64
   libstdc++6:arm64
 )
 
