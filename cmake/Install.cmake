@@ -40,6 +40,14 @@ else()
   find_program(BEZIER_GZIP gzip REQUIRED)
 
   install(TARGETS bezier bezier-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A stripped program keeps the compilers' .comment section (their names and
+  # versions), which it does not need: the packages strip it too.
+  foreach(program bezier bezier-replay)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+  endforeach()
   install(FILES ${_packaging}/bezier.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
   set(_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
