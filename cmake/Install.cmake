@@ -87,6 +87,11 @@ else()
   add_custom_target(bezier-install-data ALL DEPENDS ${_made})
 
   set(CPACK_GENERATOR DEB)
+  # CPack's DEB generator gives every file, and the package's own parts, the
+  # time SOURCE_DATE_EPOCH names: cmake/CPackOptions.cmake sets it to the
+  # changelog's date unless the environment names one.
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/CPackOptions.cmake)
+  set(CPACK_BEZIER_SOURCE_DATE_EPOCH ${BEZIER_SOURCE_DATE_EPOCH})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # bezier_VERSION_ARCH.deb
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)  # as dpkg-deb compresses by default
