@@ -9,7 +9,8 @@
 #   bench/curve-loop-instructions.sh [--list] PROGRAM...
 #   e.g. bench/curve-loop-instructions.sh build/native/bezier-replay build/linux-aarch64/bezier-replay
 # --list prints each loop's instructions too. Any program that links the core
-# will do (bezier, bezier-replay).
+# will do (bezier, bezier-replay), as a build leaves it: the installed,
+# stripped ones have no symbols to find DrawCurve() by.
 set -euo pipefail
 list=
 if [ "${1:-}" = --list ]; then list=1; shift; fi
@@ -26,6 +27,12 @@ ObjdumpFor() {
 
 for program in "$@"; do
   [ -f "$program" ] || { echo "curve-loop-instructions: no $program" >&2; exit 1; }
+  # DrawCurve() is found by its symbol, which a packaged program has not.
+  if file -b "$program" | grep -q ', stripped'; then
+    echo "curve-loop-instructions: $program is stripped, so DrawCurve() cannot be found in it;" \
+      "give a program of a build instead, e.g. build/native/bezier-replay or build/linux-aarch64/bezier-replay" >&2
+    exit 1
+  fi
   dump=$("$(ObjdumpFor "$program")" -d --no-show-raw-insn -C "$program" |
     awk '/^[0-9a-f]+ <DrawCurve\(\)>:$/ { on = 1; next } on && /^$/ { on = 0 } on')  # reads to the end: objdump is not cut off
   [ -n "$dump" ] || { echo "curve-loop-instructions: no DrawCurve() in $program" >&2; exit 1; }

@@ -53,9 +53,9 @@ else()
   check_pie_supported()
   set_target_properties(bezier_options PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
   target_compile_options(bezier_options INTERFACE -fstack-clash-protection)
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+  if(BEZIER_PROCESSOR MATCHES "^(x86_64|x86)$")
     target_compile_options(bezier_options INTERFACE -fcf-protection)
-  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  elseif(BEZIER_PROCESSOR STREQUAL "aarch64")
     # 64-bit ARM's control-flow protection: return addresses signed (PAC) and
     # indirect branches only to landing pads (BTI).
     target_compile_options(bezier_options INTERFACE -mbranch-protection=standard)

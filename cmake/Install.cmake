@@ -40,6 +40,14 @@ else()
   find_program(BEZIER_GZIP gzip REQUIRED)
 
   install(TARGETS bezier bezier-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A stripped program keeps the compilers' .comment section (their names and
+  # versions), which it does not need: the packages strip it too.
+  foreach(program bezier bezier-replay)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+  endforeach()
   install(FILES ${_packaging}/bezier.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
   set(_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -79,6 +87,11 @@ else()
   add_custom_target(bezier-install-data ALL DEPENDS ${_made})
 
   set(CPACK_GENERATOR DEB)
+  # CPack's DEB generator gives every file, and the package's own parts, the
+  # time SOURCE_DATE_EPOCH names: cmake/CPackOptions.cmake sets it to the
+  # changelog's date unless the environment names one.
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/CPackOptions.cmake)
+  set(CPACK_BEZIER_SOURCE_DATE_EPOCH ${BEZIER_SOURCE_DATE_EPOCH})
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # bezier_VERSION_ARCH.deb
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)  # as dpkg-deb compresses by default
@@ -87,12 +100,11 @@ else()
   # libdecor loads its plugin, which draws the window's frame on compositors
   # that draw none, at run time: dpkg-shlibdeps cannot see it, so it is named.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS libdecor-0-plugin-1-cairo)
-  # CPack asks dpkg for the architecture, which is the build machine's: a
-  # cross build names its own (dpkg-shlibdeps then finds the libraries of
-  # that architecture's multiarch folder by itself).
-  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-  endif()
+  # The architecture is the programs' (cmake/Processor.cmake), not the one
+  # CPack would ask dpkg for, the build machine's: so a cross build names its
+  # own (dpkg-shlibdeps then finds the libraries of that architecture's
+  # multiarch folder by itself).
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${BEZIER_DEB_ARCHITECTURE})
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "A window of 1280 x 1024 pixels in which two left-button drags give the four
 control points of a cubic curve: every press and release leaves a white dot,

@@ -6,25 +6,34 @@
 # Groups: native (scripts/run.sh: the Linux program, and its demo without a
 # display), windows (scripts/run.sh --windows: the Windows build and Wine),
 # web (scripts/run.sh --web: the page, its server and its demo), all
-# (scripts/test.sh and scripts/package.sh: every build, test and package,
-# the 64-bit ARM build's among them, for which the arm64 architecture is
-# added to dpkg; no other group adds it).
+# (scripts/test.sh and scripts/package.sh: every build, test and package
+# this machine can make).
+# The lists are the machine's, as dpkg names its architecture: on amd64 the
+# whole list holds the Windows build, run by i386 Wine, and the 64-bit ARM
+# cross build, for which arm64 is added to dpkg; on arm64 the native build is
+# the 64-bit ARM one, and there is no Windows group (Wine runs 32-bit Windows
+# programs on x86 only). BEZIER_DEB_ARCH names another machine, for tests
+# that read its lists.
 # A package any test or package needs goes into `all`; the other groups name
 # some of its packages, and a test checks that they are among them.
 set -euo pipefail
 
+machine=${BEZIER_DEB_ARCH:-$(dpkg --print-architecture)}
+case $machine in
+  amd64 | arm64) ;;
+  *) echo "install-deps: no package lists for this machine, $machine (amd64 or arm64)" >&2; exit 2 ;;
+esac
+
 all=(
   cmake g++ make pkg-config
   libx11-dev libxext-dev libxdamage-dev libxtst-dev libxcursor-dev libxfixes-dev
-  libpng-dev zlib1g-dev libz-mingw-w64-dev
+  libpng-dev zlib1g-dev
   # the Wayland layer: its libraries, wayland-scanner and the protocols' XML,
   # the keymaps' library, libdecor and the plugin it loads; its tests'
   # compositors and screen reader
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
   libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
-  wine wine32:i386
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   clang libclang-rt-14-dev
   valgrind strace binutils linux-perf util-linux
@@ -34,23 +43,29 @@ all=(
   emscripten nodejs chromium firefox-esr webkit2gtk-driver python3
   # the packages: icon bitmaps, the .deb's dependencies, Debian's checkers, the zip's test
   librsvg2-bin dpkg-dev file lintian desktop-file-utils man-db groff-base unzip
-  # the Windows resources: the icon packed and read back, the manifest checked;
-  # the Windows installer; signing the Windows files, and the throwaway
-  # certificate the signing test makes
+)
+# The Windows build, cross-built and run under i386 Wine: x86 machines only.
+# With it its resources (the icon packed and read back, the manifest
+# checked), the installer, and signing its files with the throwaway
+# certificate the signing test makes.
+windows_packages=(
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev
+  wine wine32:i386
   icoutils libxml2-utils nsis osslsigncode openssl
 )
-# The whole list holds the 64-bit ARM build too: the cross compiler, SIMDe (SSE on NEON), the emulator
-# its tests run under, and the arm64 libraries it links and its programs load,
-# from Debian's multiarch; installed in the same apt-get install as the amd64
-# packages, so both architectures' versions stay in step
+# The 64-bit ARM cross build of an amd64 machine: the cross compiler, SIMDe
+# (SSE on NEON), the emulator its tests run under, and the arm64 libraries it
+# links and its programs load, from Debian's multiarch (with those of the
+# tests and benchmarks, which a test configures as an arm64 machine would);
+# installed in the same apt-get install as the amd64 packages, so both
+# architectures' versions stay in step
 aarch64_packages=(
   g++-aarch64-linux-gnu libsimde-dev qemu-user
   libx11-dev:arm64 libxext-dev:arm64 libxcursor-dev:arm64 libxtst-dev:arm64 libpng-dev:arm64
   libwayland-dev:arm64 libxkbcommon-dev:arm64 libdecor-0-dev:arm64
-  zlib1g-dev:arm64
+  zlib1g-dev:arm64 libxdamage-dev:arm64 libxfixes-dev:arm64 libbenchmark-dev:arm64
   libstdc++6:arm64
 )
-all+=("${aarch64_packages[@]}")
 
 # The program without its tests: its build (the icon and manual pages
 # included), and the virtual display, input and screenshot of its demo.
@@ -61,6 +76,14 @@ native=(
   libdecor-0-plugin-1-cairo
   xvfb xauth xdotool x11-utils imagemagick
 )
+if [ "$machine" = amd64 ]; then
+  all+=("${windows_packages[@]}" "${aarch64_packages[@]}")
+else
+  # Here the native build is the 64-bit ARM one, and its core takes the SSE
+  # intrinsics from SIMDe.
+  all+=(libsimde-dev)
+  native+=(libsimde-dev)
+fi
 # The Windows build, with the helpers of its demo, beside the native tools.
 windows=(
   "${native[@]}"
@@ -80,7 +103,13 @@ fi
 group=${1:-all}
 case $group in
   native) packages=("${native[@]}") ;;
-  windows) packages=("${windows[@]}") ;;
+  windows)
+    if [ "$machine" != amd64 ]; then
+      echo "install-deps: the Windows build needs an x86 machine: Wine runs 32-bit Windows programs on x86 only" >&2
+      exit 2
+    fi
+    packages=("${windows[@]}")
+    ;;
   web) packages=("${web[@]}") ;;
   all) packages=("${all[@]}") ;;
   *) echo "install-deps: unknown group '$1' (native, windows, web or all)" >&2; exit 2 ;;
@@ -104,14 +133,11 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 echo "install-deps: installing ${missing[*]}"
-# wine32 is an i386 package: the 32-bit Windows build runs under it.
-if [[ " ${missing[*]} " == *:i386* ]]; then
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-fi
-# The arm64 libraries of the 64-bit ARM build come with the whole list only.
-if [ "$group" = all ]; then
-  dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
-fi
+# A package of another architecture (wine32:i386, the cross build's
+# libx11-dev:arm64 and the rest) needs that architecture in dpkg first.
+for architecture in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+  dpkg --print-foreign-architectures | grep -qx "$architecture" || dpkg --add-architecture "$architecture"
+done
 export DEBIAN_FRONTEND=noninteractive
 # An automatic update, or another install, may hold the package locks: wait for
 # them, up to 15 minutes, instead of failing at once. apt-get install waits for

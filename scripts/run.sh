@@ -23,6 +23,13 @@ for argument in "$@"; do
   esac
 done
 
+# The Windows program is 32-bit x86 code, which Wine runs on x86 only.
+machine=${BEZIER_DEB_ARCH:-$(dpkg --print-architecture)}
+if [ "$windows" -eq 1 ] && [ "$machine" != amd64 ]; then
+  echo "run: --windows needs an x86 machine: Wine runs the 32-bit Windows program on x86 only, and this is $machine" >&2
+  exit 1
+fi
+
 # Each way installs only its own packages, and builds without the tests, which
 # need many more (scripts/test.sh builds them; its presets turn them on again).
 if [ "$web" -eq 1 ]; then

@@ -56,9 +56,12 @@ for program in bezier bezier-replay; do
   [ "$got" = "$machine" ] || fail "usr/bin/$program is for '$got', not the $architecture package's '$machine'"
 done
 for program in bezier bezier-replay; do
-  sections=$(readelf -S -W "$scratch/usr/bin/$program" | awk '{ print $2 }')
-  if grep -qE '^(\.symtab|\.debug_)' <<<"$sections"; then
-    fail "usr/bin/$program is not stripped: $(grep -E '^(\.symtab|\.debug_)' <<<"$sections" | tr '\n' ' ')"
+  # The section names, whatever the width of their numbers ("[ 9]", "[10]").
+  sections=$(readelf -S -W "$scratch/usr/bin/$program" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\).*/\1/p')
+  [ -n "$sections" ] || fail "readelf lists no section of usr/bin/$program"
+  # The symbols, the debugging information, and the compilers' .comment.
+  if grep -qE '^(\.symtab|\.debug_.*|\.comment)$' <<<"$sections"; then
+    fail "usr/bin/$program is not stripped: $(grep -E '^(\.symtab|\.debug_.*|\.comment)$' <<<"$sections" | tr '\n' ' ')"
   fi
 done
 for text in man/man1/bezier.1 man/man1/bezier-replay.1 doc/bezier/changelog; do

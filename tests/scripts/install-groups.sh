@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Every group of scripts/install-deps.sh names only packages of its whole list,
-# which scripts/test.sh installs, so no command needs a package that a full
-# install would miss; only the whole list holds arm64 packages (the 64-bit
-# ARM build's); no group is empty; the default is the whole list; and an
-# unknown group is refused with exit code 2.
+# On each machine that scripts/install-deps.sh knows (amd64, arm64), every
+# group names only packages of its whole list, which scripts/test.sh installs,
+# so no command needs a package that a full install would miss; on amd64 only
+# the whole list holds arm64 packages (the 64-bit ARM cross build's), and on
+# arm64 no list holds another architecture's; no group is empty; the default
+# is the whole list; an unknown group, and on arm64 the Windows one, is
+# refused with exit code 2, and so is an unknown machine.
 #   install-groups.sh INSTALL_DEPS
 set -uo pipefail
 install_deps=$1
@@ -13,21 +15,37 @@ Fail() {
   failures=$((failures + 1))
 }
 
-whole=$(bash "$install_deps" --list all) || Fail "--list all ended with $?"
-[ -n "$whole" ] || Fail "the whole list is empty"
-[ "$(bash "$install_deps" --list)" = "$whole" ] || Fail "--list without a group is not the whole list"
-for group in native windows web; do
-  packages=$(bash "$install_deps" --list "$group") || Fail "--list $group ended with $?"
-  [ -n "$packages" ] || Fail "group $group is empty"
-  while read -r package; do
-    [ -z "$package" ] && continue
-    grep -qxF -- "$package" <<<"$whole" || Fail "group $group names $package, which the whole list lacks"
-    [[ $package != *:arm64 ]] || Fail "group $group names $package: only the whole list takes arm64"
-  done <<<"$packages"
+for machine in amd64 arm64; do
+  export BEZIER_DEB_ARCH=$machine
+  whole=$(bash "$install_deps" --list all) || Fail "$machine: --list all ended with $?"
+  [ -n "$whole" ] || Fail "$machine: the whole list is empty"
+  [ "$(bash "$install_deps" --list)" = "$whole" ] || Fail "$machine: --list without a group is not the whole list"
+  groups=(native web)
+  if [ "$machine" = amd64 ]; then
+    groups+=(windows)
+  else
+    bash "$install_deps" --list windows >/dev/null 2>&1
+    status=$?
+    [ "$status" -eq 2 ] || Fail "$machine: the windows group ended with $status, not 2"
+    foreign=$(grep ':' <<<"$whole")
+    [ -z "$foreign" ] || Fail "$machine: the whole list names other architectures' packages: $(echo $foreign)"
+  fi
+  for group in "${groups[@]}"; do
+    packages=$(bash "$install_deps" --list "$group") || Fail "$machine: --list $group ended with $?"
+    [ -n "$packages" ] || Fail "$machine: group $group is empty"
+    while read -r package; do
+      [ -z "$package" ] && continue
+      grep -qxF -- "$package" <<<"$whole" || Fail "$machine: group $group names $package, which the whole list lacks"
+      [[ $package != *:arm64 ]] || Fail "$machine: group $group names $package: only the whole list takes arm64"
+    done <<<"$packages"
+  done
+  bash "$install_deps" --list nonsense >/dev/null 2>&1
+  status=$?
+  [ "$status" -eq 2 ] || Fail "$machine: an unknown group ended with $status, not 2"
 done
-bash "$install_deps" --list nonsense >/dev/null 2>&1
+BEZIER_DEB_ARCH=armhf bash "$install_deps" --list all >/dev/null 2>&1
 status=$?
-[ "$status" -eq 2 ] || Fail "an unknown group ended with $status, not 2"
+[ "$status" -eq 2 ] || Fail "an unknown machine (armhf) ended with $status, not 2"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install groups: passed"
