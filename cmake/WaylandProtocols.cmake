@@ -33,4 +33,7 @@ function(bezier_wayland_protocols target)
   add_library(${target} OBJECT ${sources})
   target_include_directories(${target} PUBLIC ${folder})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  # Linked into the program: the same hardening as our own code, or the
+  # program loses the protections every object must carry (CET, BTI and PAC).
+  target_link_libraries(${target} PRIVATE bezier_options)
 endfunction()
