@@ -17,10 +17,7 @@ newer_installer=$newer_folder/bezier-$newer_version-setup.exe
 source "$(dirname "$0")/../support/wine-installer.sh"
 RequireFiles package.installer.make "$installer" "$newer_installer"
 StartWine
-InstalledVersion() {
-  RunWine reg query "$UninstallKey" /v DisplayVersion 2>/dev/null | tr -d '\r' |
-    sed -n 's/^ *DisplayVersion *REG_SZ *//p'
-}
+InstalledVersion() { EntryValue DisplayVersion; }
 # Shown TITLE: what the windows of that title show, as e2e-dialog-text prints it.
 Shown() { RunWine "$DialogText" "$1" 2>/dev/null | tr -d '\r'; }
 Shows() { Shown "$1" | grep -qxF "$2"; }

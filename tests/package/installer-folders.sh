@@ -21,21 +21,12 @@ installer=$folder/bezier-$version-setup.exe
 newer_installer=$newer_folder/bezier-$newer_version-setup.exe
 newer_staged=$newer_folder/_CPack_Packages/win32/NSIS/bezier-$newer_version-setup
 staged=$folder/_CPack_Packages/win32/NSIS/bezier-$version-setup
-for file in "$installer" "$newer_installer" "$staged/bezier.exe" "$newer_staged/bezier.exe"; do
-  [ -f "$file" ] || { echo "FAIL: $file is missing (package.installer.make makes it)" >&2; exit 1; }
-done
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# shellcheck source=tests/support/harness.sh
-source "$(dirname "$0")/../support/harness.sh"
-StartDisplay
-PrepareWinePrefix
+# shellcheck source=tests/support/wine-installer.sh
+source "$(dirname "$0")/../support/wine-installer.sh"
+RequireFiles package.installer.make "$installer" "$newer_installer" "$staged/bezier.exe" "$newer_staged/bezier.exe"
+StartWine
 drive=$WINEPREFIX/drive_c
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier'
 shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/bezier.lnk"
-WaitWine() { timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"; }
-EntryValue() {
-  RunWine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z]* *//p"
-}
 # Line WORD...: the command line as written, waited for; its exit code.
 Line() { RunWine "$RunCommandLine" -- "$@"; }
 cp "$installer" "$drive/setup.exe"
@@ -96,7 +87,7 @@ Line "$uninstall" /S || Fail "$uninstall /S ended with $?"
 WaitWine
 left=$(find "$drive" -iname '*bezier*')
 [ -z "$left" ] || Fail "left after $uninstall /S: $left"
-if RunWine reg query "$key" >/dev/null 2>&1; then Fail "the entry is there after $uninstall /S"; fi
+if RunWine reg query "$UninstallKey" >/dev/null 2>&1; then Fail "the entry is there after $uninstall /S"; fi
 [ ! -e "$drive/Tools" ] || Fail "C:\\Tools is left after $uninstall /S"
 temp_new=$(comm -13 <(echo "$temp_before") <(cd "$temp" && ls -A))
 [ "$(echo "$temp_new" | grep -c .)" -eq 1 ] || Fail "in Temp after $uninstall /S: '$temp_new', expected one copy"

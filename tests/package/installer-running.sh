@@ -16,24 +16,15 @@ folder=$1 newer_folder=$2 version=$3 newer_version=$4
 installer=$folder/bezier-$version-setup.exe
 newer_installer=$newer_folder/bezier-$newer_version-setup.exe
 staged=$folder/_CPack_Packages/win32/NSIS/bezier-$version-setup
-for file in "$installer" "$newer_installer" "$staged/bezier.exe"; do
-  [ -f "$file" ] || { echo "FAIL: $file is missing (package.installer.make makes it)" >&2; exit 1; }
-done
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# shellcheck source=tests/support/harness.sh
-source "$(dirname "$0")/../support/harness.sh"
-StartDisplay
-PrepareWinePrefix
+# shellcheck source=tests/support/wine-installer.sh
+source "$(dirname "$0")/../support/wine-installer.sh"
+RequireFiles package.installer.make "$installer" "$newer_installer" "$staged/bezier.exe"
+StartWine
 drive=$WINEPREFIX/drive_c
 installed="$drive/Program Files/bezier"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier'
 shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/bezier.lnk"
-WaitWine() { timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"; }
-EntryValue() {
-  RunWine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z]* *//p"
-}
 Line() { RunWine "$RunCommandLine" -- "$@"; }
-Quiet() { RunWine "$RunCommandLine" "${key#HKLM\\}" QuietUninstallString; }
+Quiet() { RunWine "$RunCommandLine" "${UninstallKey#HKLM\\}" QuietUninstallString; }
 Shown() { RunWine "$DialogText" "$1" 2>/dev/null | tr -d '\r'; }
 Shows() { Shown "$1" | grep -qxF "$2"; }
 Press() { RunWine "$DialogText" "$1" "$2" || Fail "no button '$2' in '$1': $(Shown "$1")"; }
@@ -143,6 +134,6 @@ WaitWine
 
 Expect "the quiet uninstall, nothing running: its exit code" "$(Status Quiet)" 0
 WaitUntil 60 "the install folder to go" test ! -e "$installed"
-if RunWine reg query "$key" >/dev/null 2>&1; then Fail "the entry is there after the uninstall"; fi
+if RunWine reg query "$UninstallKey" >/dev/null 2>&1; then Fail "the entry is there after the uninstall"; fi
 [ ! -e "$shortcut" ] || Fail "the shortcut is there after the uninstall"
 Note "with nothing running, the quiet uninstall removed it all"

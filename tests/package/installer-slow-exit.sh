@@ -7,21 +7,18 @@
 set -euo pipefail
 folder=$1 version=$2
 installer=$folder/bezier-$version-setup.exe
-[ -f "$installer" ] || { echo "FAIL: $installer is missing (package.installer.make-slow makes it)" >&2; exit 1; }
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# shellcheck source=tests/support/harness.sh
-source "$(dirname "$0")/../support/harness.sh"
-StartDisplay
-PrepareWinePrefix
+# shellcheck source=tests/support/wine-installer.sh
+source "$(dirname "$0")/../support/wine-installer.sh"
+RequireFiles package.installer.make-slow "$installer"
+StartWine
 drive=$WINEPREFIX/drive_c
 installed="$drive/Program Files/bezier"
-key='Software\Microsoft\Windows\CurrentVersion\Uninstall\bezier'
 cp "$installer" "$drive/setup.exe"
 RunWine "$RunCommandLine" -- 'C:\setup.exe' /S || Fail "the installer ended with $?"
 timeout 120 wineserver -w || Fail "the prefix's processes did not end within 120 s"
 [ -f "$installed/uninstall.exe" ] || Fail "nothing installed"
 started=$SECONDS
-timeout 200 "$WineRun" "$RunCommandLine" "$key" QuietUninstallString </dev/null ||
+timeout 200 "$WineRun" "$RunCommandLine" "${UninstallKey#HKLM\\}" QuietUninstallString </dev/null ||
   Fail "the uninstaller ended with $?"
 took=$((SECONDS - started))
 [ "$took" -ge 65 ] || Fail "the uninstaller exited after $took s: the test build's pause is not in it"

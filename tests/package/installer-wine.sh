@@ -45,12 +45,6 @@ OursInRegistry() { grep -i -h bezier "$WINEPREFIX"/*.reg || true; }
 WaitWine
 [ -z "$(OursOnDisk)$(OursInRegistry)" ] || Fail "the new prefix already holds something of ours"
 
-# EntryValue NAME: the uninstall entry's value NAME, as reg query shows it.
-EntryValue() {
-  RunWine reg query "$UninstallKey" /v "$1" 2>/dev/null | tr -d '\r' |
-    sed -n "s/^ *$1 *REG_[A-Z]* *//p"
-}
-
 # ExpectInstalled VERSION STAGED: the files of STAGED, the shortcut and the
 # entry for VERSION.
 ExpectInstalled() {

@@ -30,3 +30,9 @@ StartWine() {
   StartDisplay
   PrepareWinePrefix
 }
+
+# EntryValue NAME: the uninstall entry's value NAME, as reg query shows it.
+EntryValue() {
+  RunWine reg query "$UninstallKey" /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 *REG_[A-Z]* *//p"
+}
