@@ -31,12 +31,15 @@ SupportDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
 Work=$(mktemp -d "${TMPDIR:-/tmp}/bezier-$TEST_NAME.XXXXXX")
 
-# The program's window as every script finds it: the class and title the shell
-# gives it (shell/window.h), and its client area, the size of the surface.
-WindowClass=Bezier
-WindowTitle="Bezier curves  sse2"
-ClientWidth=1280
-ClientHeight=1024
+# The program's window as every script finds it: WindowClass and WindowTitle,
+# the class and title the shell gives it, and ClientWidth and ClientHeight, its
+# client area, the size of the surface; the build writes them from the
+# program's own names (cmake/BezierTests.cmake).
+[ -r "$Build/tests/support/window.sh" ] ||
+  { echo "$Build/tests/support/window.sh is missing: configure the build with tests" >&2; exit 1; }
+# shellcheck source=/dev/null # written by the build
+. "$Build/tests/support/window.sh"
+readonly WindowClass WindowTitle ClientWidth ClientHeight
 # The screen is larger than the window, so that a drag can end outside it.
 ScreenSize=1600x1200
 ScreenDepth=24
