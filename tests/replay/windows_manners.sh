@@ -25,7 +25,9 @@ Fail() {
   failures=$((failures + 1))
 }
 Windows() { timeout 120 "$emulator" "$windows_tool" "$@"; }
-usage='usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]'
+# The usage line as the native tool prints it, which its own tests compare with
+# the one the tool is built with (tools/arguments.h).
+usage=$(timeout 60 "$native_tool" --help) && [ -n "$usage" ] || Fail "the native tool printed no usage"
 
 # Expect WHAT STATUS OUT ERR ARGUMENT...: the run's exit code, standard output
 # and standard error, byte for byte (printf's escapes: \r\n is CR LF).
