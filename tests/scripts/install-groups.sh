@@ -6,12 +6,10 @@
 # unknown group is refused with exit code 2.
 #   install-groups.sh INSTALL_DEPS
 set -uo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 install_deps=$1
-failures=0
-Fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+FailLater
 
 whole=$(bash "$install_deps" --list all) || Fail "--list all ended with $?"
 [ -n "$whole" ] || Fail "the whole list is empty"
@@ -29,5 +27,5 @@ bash "$install_deps" --list nonsense >/dev/null 2>&1
 status=$?
 [ "$status" -eq 2 ] || Fail "an unknown group ended with $status, not 2"
 
-[ "$failures" -eq 0 ] || exit 1
+Verdict
 echo "install groups: passed"

@@ -27,19 +27,19 @@ SupportDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$SupportDir/build.sh"
 # shellcheck source=cmake/wine-prefix.sh
 . "$SupportDir/../../cmake/wine-prefix.sh"
-
-TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
-Work=$(mktemp -d "${TMPDIR:-/tmp}/bezier-$TEST_NAME.XXXXXX")
+# shellcheck source=tests/support/verdict.sh
+. "$SupportDir/verdict.sh"
 
 # The program's window as every script finds it: WindowClass and WindowTitle,
 # the class and title the shell gives it, and ClientWidth and ClientHeight, its
 # client area, the size of the surface; the build writes them from the
 # program's own names (cmake/BezierTests.cmake).
 [ -r "$Build/tests/support/window.sh" ] ||
-  { echo "$Build/tests/support/window.sh is missing: configure the build with tests" >&2; exit 1; }
+  Fail "$Build/tests/support/window.sh is missing: configure the build with tests"
 # shellcheck source=/dev/null # written by the build
 . "$Build/tests/support/window.sh"
 readonly WindowClass WindowTitle ClientWidth ClientHeight
+Work=$(mktemp -d "${TMPDIR:-/tmp}/bezier-$TEST_NAME.XXXXXX")
 # The screen is larger than the window, so that a drag can end outside it.
 ScreenSize=1600x1200
 ScreenDepth=24
@@ -54,11 +54,6 @@ BackgroundPid=
 ExitCode=
 LastStarted=
 declare -A Watchers=()  # name of a background command: its watching subshell
-
-Fail() {
-  echo "FAIL [$TEST_NAME]: $*" >&2
-  exit 1
-}
 
 Note() {
   echo "[$TEST_NAME] $*"
