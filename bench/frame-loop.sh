@@ -14,6 +14,10 @@
 # Then the ratios native / Wine (and native / reference) against their targets.
 #
 #   bench/frame-loop.sh [SECONDS]       default 10 s at rest per program
+#   bench/frame-loop.sh wayland [SECONDS]
+#                                       the Wayland program beside a reference
+#                                       loop under sway headless instead
+#                                       (bench/wayland-frame-loop.sh)
 # Needs build/native and build/windows-i686 (scripts/test.sh builds both): the
 # programs, and the native build's DAMAGE and XTest client, e2e-watch.
 #
@@ -24,6 +28,10 @@
 # which a 32-bit Wine issues as pselect6. Without perf the passes are left out.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = wayland ]; then
+  shift
+  exec bash "$here/bench/wayland-frame-loop.sh" "$@"
+fi
 seconds=${1:-10}
 warmup=3      # seconds between the window showing and the measurement
 drawing=5000  # milliseconds of clicks while drawing

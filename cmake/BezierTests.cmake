@@ -44,7 +44,8 @@ set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_LABEL})
 # use bezier-replay alone, as the reference for the page's canvas and for the
 # WebAssembly tool's bytes (tests/web). The aarch64 build's tests use, as
 # the Windows build's do, bezier-replay (the reference of its pictures and
-# bytes), the X clients from outside (e2e-close-window, e2e-watch, x11-observe)
+# bytes), the X clients from outside (e2e-close-window, e2e-watch, x11-observe),
+# the Wayland tests' hand (wayland-hand)
 # and bezier beside its own: what they check is the aarch64 program, not
 # these. Each of these builds makes them itself,
 # in a native build of this source tree in its folder native/, so that its
@@ -58,7 +59,7 @@ if(WIN32 OR EMSCRIPTEN OR BEZIER_EMULATED)
     if(WIN32)
       set(_helpers bezier bezier-replay e2e-close-window e2e-watch)
     elseif(BEZIER_EMULATED)
-      set(_helpers bezier bezier-replay e2e-close-window e2e-watch x11-observe)
+      set(_helpers bezier bezier-replay e2e-close-window e2e-watch x11-observe wayland-hand)
     else()
       set(_helpers bezier-replay)
     endif()

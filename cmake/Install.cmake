@@ -84,6 +84,9 @@ else()
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)  # as dpkg-deb compresses by default
   # dpkg-shlibdeps reads the programs' libraries and names the packages that hold them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # libdecor loads its plugin, which draws the window's frame on compositors
+  # that draw none, at run time: dpkg-shlibdeps cannot see it, so it is named.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS libdecor-0-plugin-1-cairo)
   # CPack asks dpkg for the architecture, which is the build machine's: a
   # cross build names its own (dpkg-shlibdeps then finds the libraries of
   # that architecture's multiarch folder by itself).

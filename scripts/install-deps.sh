@@ -17,6 +17,11 @@ all=(
   cmake g++ make pkg-config
   libx11-dev libxext-dev libxdamage-dev libxtst-dev libxcursor-dev libxfixes-dev
   libpng-dev zlib1g-dev libz-mingw-w64-dev
+  # the Wayland layer: its libraries, wayland-scanner and the protocols' XML,
+  # the keymaps' library, libdecor and the plugin it loads; its tests'
+  # compositors and screen reader
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
+  libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   wine wine32:i386
@@ -41,6 +46,7 @@ all=(
 aarch64_packages=(
   g++-aarch64-linux-gnu libsimde-dev qemu-user
   libx11-dev:arm64 libxext-dev:arm64 libxcursor-dev:arm64 libxtst-dev:arm64 libpng-dev:arm64
+  libwayland-dev:arm64 libxkbcommon-dev:arm64 libdecor-0-dev:arm64
   zlib1g-dev:arm64
   libstdc++6:arm64
 )
@@ -51,6 +57,8 @@ all+=("${aarch64_packages[@]}")
 native=(
   cmake g++ make pkg-config
   libx11-dev libxext-dev libxcursor-dev libxfixes-dev zlib1g-dev librsvg2-bin
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libdecor-0-dev
+  libdecor-0-plugin-1-cairo
   xvfb xauth xdotool x11-utils imagemagick
 )
 # The Windows build, with the helpers of its demo, beside the native tools.

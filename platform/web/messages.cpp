@@ -7,7 +7,8 @@
 // pixel, so at a pixel ratio of 2 every device pixel of the canvas can be
 // named. A left press or release over the canvas is a message, anywhere else
 // nothing: there is no capture, so a release outside the canvas is not
-// delivered, as on Win32. Of the keys only Escape and Up are messages.
+// delivered, as on Win32. Of the keys only Escape and Up are messages, Up
+// while the canvas has the keyboard's focus (a press on it gives it).
 //
 // Mouse, pen and touch are all the left button, as Windows promotes a touch
 // screen's primary touch to the mouse: one pointer at a time, the primary one
@@ -54,47 +55,74 @@ EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t butt
   // ratio, not canvas.width over the laid-out width: the layout rounds that
   // width too (Firefox: 426.66668701171875 CSS pixels at 3), while the canvas
   // is 1280 / devicePixelRatio CSS pixels by construction.
+  //
+  // A mouse is on whole device pixels of the screen, but the page's origin
+  // need not be: at a fractional ratio the browser's bars above the page end
+  // inside a device row (Chromium at 1.75: 87 CSS pixels, 152.25 device
+  // rows), and the engine paints the page from the nearest whole row, a half
+  // downwards (152.25 from 152, 108.75 from 109, 130.5 from 131) while it
+  // measures positions from the true origin. So every position of a mouse
+  // has one fraction, and the pixel the screen shows under it is the position
+  // rounded, a half down. A position whose fraction differs from the mouse's
+  // last one is from a pointer that has fractions of its own (a pen, a finger,
+  // a sub-pixel mouse, a scroll since), and is floored as it is.
   const Tolerance = 1 / 4096;
-  const devicePixel = (position, start) => Math.floor((position - start) * devicePixelRatio + Tolerance);
+  const lastFraction = {};
+  const devicePixel = (position, start, axis, mouse) => {
+    const at = (position - start) * devicePixelRatio;
+    const fraction = at - Math.floor(at + Tolerance);
+    const last = lastFraction[axis];  // none before the mouse's first position
+    const steady = mouse && (last === undefined || Math.abs(fraction - last) <= 16 * Tolerance);
+    if (mouse) lastFraction[axis] = fraction;
+    return Math.floor(at + (steady ? 0.5 - Tolerance : Tolerance));
+  };
   // The browser's own hit test: the event's position inside the canvas's box.
   // A touch keeps coming to the canvas after it has left it (implicit capture).
   const inBox = (position, start, size) => position >= start && position < start + size;
+  // Heard on the window, since a position on the canvas's first row may lie
+  // above its box by that fraction of a row.
   const onPointer = (event) => {
     if (event.button !== 0 || !event.isPrimary) return;
     if (holder !== null && event.pointerId !== holder) return;  // another pointer holds the press
-    const box = canvas.getBoundingClientRect();
-    let x = devicePixel(event.clientX, box.left);
-    let y = devicePixel(event.clientY, box.top);
-    if (inBox(event.clientX, box.left, box.width) && inBox(event.clientY, box.top, box.height)) {
+    const box = canvas.getBoundingClientRect(), mouse = event.pointerType === "mouse";
+    let x = devicePixel(event.clientX, box.left, "x", mouse);
+    let y = devicePixel(event.clientY, box.top, "y", mouse);
+    if (event.target === canvas && inBox(event.clientX, box.left, box.width) &&
+        inBox(event.clientY, box.top, box.height)) {
       // It hit the canvas, so it is a pixel of it: a position in the last
       // hair of the box, which the layout rounds, is the last pixel.
       x = Math.min(Math.max(x, 0), canvas.width - 1);
       y = Math.min(Math.max(y, 0), canvas.height - 1);
     } else if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) {
+      if (event.type === "pointerup" && event.pointerId === holder) holder = null;  // a release off the canvas
       return;
     }
     const down = (event.buttons & 1) !== 0;
     holder = down ? event.pointerId : null;
-    if (down) event.preventDefault();  // no text selection or dragging of the canvas
+    if (down) {
+      event.preventDefault();  // no text selection or dragging of the canvas
+      canvas.focus({preventScroll: true});  // which the prevented press would not give
+    }
     const flags = (down ? leftFlag : 0) | (event.buttons & 2 ? rightFlag : 0) |
                   (event.shiftKey ? shiftFlag : 0) | (event.ctrlKey ? controlFlag : 0) |
                   (event.buttons & 4 ? middleFlag : 0);
     input.push([down ? buttonDown : buttonUp, flags, (y << 16) | x, event.timeStamp]);
   };
-  // A release off the canvas, or a cancel, frees the press without a message
-  // (a release on it has bubbled here after onPointer).
+  // A cancel frees the press without a message.
   const onPointerGone = (event) => {
     if (event.pointerId === holder) holder = null;
   };
+  // Escape wherever the focus is; Up only while the canvas has it, otherwise
+  // it scrolls the page, back up on a small screen.
   const onKey = (event) => {
     const key = keys[event.key];
-    if (key === undefined) return;
+    if (key === undefined || (key === up && document.activeElement !== canvas)) return;
     event.preventDefault();  // Up would scroll the page
     input.push([keyDown, key, 1, event.timeStamp]);  // a repeat count of one
   };
-  Module.bezierListeners = [[canvas, "pointerdown", onPointer], [canvas, "pointerup", onPointer],
-                            [canvas, "pointermove", onPointer], [window, "pointerup", onPointerGone],
-                            [window, "pointercancel", onPointerGone], [window, "keydown", onKey]];
+  Module.bezierListeners = [[window, "pointerdown", onPointer], [window, "pointerup", onPointer],
+                            [window, "pointermove", onPointer], [window, "pointercancel", onPointerGone],
+                            [window, "keydown", onKey]];
   Module.bezierListeners.forEach((entry) => entry[0].addEventListener(entry[1], entry[2]));
 });
 // clang-format on

@@ -28,6 +28,7 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   const context = canvas.getContext("2d", {alpha: false, desynchronized: true});
   if (!context) return false;
   canvas.style.display = "block";
+  canvas.tabIndex = 0;  // it takes the keyboard's focus (page.html draws its ring outside it)
   // One finger draws; two still pan and zoom the page.
   canvas.style.touchAction = "pinch-zoom";
   // A picture for assistive technology, named as the window is, and
@@ -35,9 +36,12 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   canvas.setAttribute("role", "img");
   canvas.setAttribute("aria-label", UTF8ToString(title));
   canvas.setAttribute("aria-describedby", "bezier-caption");
+  // The body 16 CSS px wider than the canvas at least, which a page narrower
+  // than the canvas can be scrolled past, clear of an overlay scroll bar.
   const fit = () => {
     canvas.style.width = (width / devicePixelRatio) + "px";
     canvas.style.height = (height / devicePixelRatio) + "px";
+    document.body.style.minWidth = (width / devicePixelRatio + 16) + "px";
   };
   // A zoom changes the ratio with a resize; a move to a screen of another
   // scale, or a changed device scale, may change it without one. A media query
@@ -51,6 +55,14 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   fit();
   watchRatio();
   addEventListener("resize", fit);
+  // A scroll offset in a fraction of a device pixel (Firefox's, after the
+  // scroll bar's thumb is dragged) moves the positions the page is told
+  // against the pixels it paints, so once a scroll has ended the offset is
+  // put on the nearest whole device pixel; never during it, against the thumb.
+  addEventListener("scrollend", () => {
+    const ratio = devicePixelRatio, x = Math.round(scrollX * ratio) / ratio, y = Math.round(scrollY * ratio) / ratio;
+    if (x !== scrollX || y !== scrollY) scrollTo(x, y);
+  });
   document.body.insertBefore(canvas, document.body.firstChild);
   // The caption says how to draw, so it is shown only with the picture.
   document.getElementById("bezier-caption").hidden = false;

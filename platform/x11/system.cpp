@@ -1,4 +1,4 @@
-// The X11 system's hooks as one table, and the build's pick of it.
+// The X11 system's hooks as one table.
 #include "platform/x11/layer.h"
 
 extern const System X11System;
@@ -9,4 +9,4 @@ const System X11System = {
     BeforeExit,
 };
 
-const System& PickSystem() { return X11System; }
+bool X11Answers() { return OpenDisplay() != nullptr; }

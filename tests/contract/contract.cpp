@@ -508,18 +508,21 @@ constexpr char DestroyAgainRow[] =
 // Laid out by hand, one departure a line.
 // clang-format off
 const Departure Departures[] = {
-    {"fake",   SecondWindowRow, "one-window"},
-    {"x11",    SecondWindowRow, "one-window"},
-    {"web",    SecondWindowRow, "one-window"},
-    {"shared", SecondWindowRow, "one-window"},
-    {"fake",   AnySideRow, "shown-sizes"},
-    {"x11",    AnySideRow, "shown-sizes"},
-    {"web",    AnySideRow, "shown-sizes"},
-    {"shared", AnySideRow, "shown-sizes"},
-    {"fake",   DestroyAgainRow, "destroy-once"},
-    {"x11",    DestroyAgainRow, "destroy-once"},
-    {"web",    DestroyAgainRow, "destroy-once"},
-    {"shared", DestroyAgainRow, "destroy-once"},
+    {"fake",    SecondWindowRow, "one-window"},
+    {"x11",     SecondWindowRow, "one-window"},
+    {"wayland", SecondWindowRow, "one-window"},
+    {"web",     SecondWindowRow, "one-window"},
+    {"shared",  SecondWindowRow, "one-window"},
+    {"fake",    AnySideRow, "shown-sizes"},
+    {"x11",     AnySideRow, "shown-sizes"},
+    {"wayland", AnySideRow, "shown-sizes"},
+    {"web",     AnySideRow, "shown-sizes"},
+    {"shared",  AnySideRow, "shown-sizes"},
+    {"fake",    DestroyAgainRow, "destroy-once"},
+    {"x11",     DestroyAgainRow, "destroy-once"},
+    {"wayland", DestroyAgainRow, "destroy-once"},
+    {"web",     DestroyAgainRow, "destroy-once"},
+    {"shared",  DestroyAgainRow, "destroy-once"},
 };
 // clang-format on
 

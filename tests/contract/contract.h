@@ -6,7 +6,7 @@
 
 #include "platform/win32.h"
 
-const char* ImplementationName();  // "win32", "fake", "x11", "web" or "shared"
+const char* ImplementationName();  // "win32", "fake", "x11", "wayland", "web" or "shared"
 void PrepareImplementation();
 // What else a hand holds while it presses or releases the left button: the
 // right and middle buttons and Control, held before the press and let go of

@@ -1,8 +1,8 @@
 // Read ahead of the contract's web build (--pre-js): under Node there is no
 // page, so this gives the web layer stand-ins for the few parts of one it
-// touches: the document, its body and the caption, canvases with a 2D
-// context that takes pictures and shows nothing, the window's listeners, the
-// pixel ratio and ImageData. Every element and the window keep their listeners, and
+// touches: the document, its body and elements by id, canvases with a 2D context that takes
+// pictures and shows nothing, the window's listeners, the pixel ratio and
+// ImageData. Every element and the window keep their listeners, and
 // dispatch(TYPE, EVENT) calls them, as the browser would for a real event.
 (function () {
   const listening = (target) => {
@@ -26,14 +26,14 @@
       made.height = 150;
       made.getContext = () => ({putImageData() {}});
       made.getBoundingClientRect = () => ({left: 0, top: 0, width: made.width, height: made.height});
+      made.focus = () => (document.activeElement = made);
     }
     return made;
   };
-  // The page's caption, which the layer shows with the canvas.
-  const caption = element("p");
-  caption.hidden = true;
+  // The page's own elements, found by their ids (the caption the layer shows).
+  const byId = {};
   globalThis.document = {title: "", body: element("body"), createElement: element,
-                         getElementById: (id) => (id === "bezier-caption" ? caption : null)};
+                         getElementById: (id) => (byId[id] = byId[id] || element("p"))};
   listening(globalThis);
   globalThis.window = globalThis;
   globalThis.devicePixelRatio = 1;

@@ -1,19 +1,21 @@
 // The contract against the web layer, run under Node on the stand-ins of
 // page-stand-in.js. A press or release is a pointer event of the first button
-// dispatched to the canvas, at a pixel's corner, as the browser hands the
-// layer's listeners a real one: the mouse, the primary pointer.
+// on the canvas, at a pixel's corner, as the browser hands the layer's
+// listeners on the window a real one that bubbled up from the canvas: the
+// mouse, the primary pointer.
 #include <emscripten.h>
 
 #include "tests/contract/contract.h"
 
 // clang-format off
 // With another button held, the left press and release are a chord: a
-// pointermove of button 0, as the browser sends it.
+// pointermove of button 0, as the browser sends it. The page hears pointers
+// on the window, the canvas being the event's target.
 EM_JS(void, PointerOnCanvas, (bool down, int x, int y, bool right, bool middle, bool control), {
   const others = (right ? 2 : 0) | (middle ? 4 : 0);
   const type = others ? "pointermove" : down ? "pointerdown" : "pointerup";
-  Module.bezierCanvas.dispatch(type, {
-    pointerId: 1, pointerType: "mouse", isPrimary: true,
+  window.dispatch(type, {
+    target: Module.bezierCanvas, pointerId: 1, pointerType: "mouse", isPrimary: true,
     button: 0, buttons: (down ? 1 : 0) | others, clientX: x, clientY: y, shiftKey: false,
     ctrlKey: control, timeStamp: 0, preventDefault() {}});
 });

@@ -37,10 +37,12 @@ ExpectField Maintainer "$maintainer"
 synopsis=$(field Description | head -n1)
 [ "$synopsis" = "draw cubic Bezier curves with the mouse" ] || Fail "the description starts '$synopsis'"
 
-# The program links libc, libstdc++, libgcc, libX11, libXext and zlib (for
-# bezier-replay's PNG): each library's package must be a dependency, none else.
+# The program links libc, libstdc++, libgcc, libX11, libXext, libXcursor, the
+# Wayland client and cursor libraries, xkbcommon, libdecor and zlib (for
+# bezier-replay's PNG): each library's package must be a dependency, and the
+# plugin libdecor loads at run time, none else.
 depends=$(field Depends | tr ',' '\n' | sed -E 's/^ *([^ ]+).*/\1/' | sort | tr '\n' ' ')
-want="libc6 libgcc-s1 libstdc++6 libx11-6 libxcursor1 libxext6 zlib1g "
+want="libc6 libdecor-0-0 libdecor-0-plugin-1-cairo libgcc-s1 libstdc++6 libwayland-client0 libwayland-cursor0 libx11-6 libxcursor1 libxext6 libxkbcommon0 zlib1g "
 [ "$depends" = "$want" ] || Fail "Depends names '$depends', expected '$want' (Depends: $(field Depends))"
 
 UnpackPackage "$scratch" || Fail "dpkg-deb -x failed"

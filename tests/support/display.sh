@@ -30,6 +30,11 @@ SupportDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=tests/support/verdict.sh
 . "$SupportDir/verdict.sh"
 
+# These are X11 tests, also on a Wayland desktop: the program and the layer's
+# probes take the X server they are given, not the compositor around them.
+export BEZIER_PLATFORM=x11
+unset WAYLAND_DISPLAY
+
 # The program's window as every script finds it: WindowClass and WindowTitle,
 # the class and title the shell gives it, and ClientWidth and ClientHeight, its
 # client area, the size of the surface; the build writes them from the

@@ -37,6 +37,8 @@ export async function launchFirefox({ scale = 1, preferences = {}, screen = null
   const child = spawn(FirefoxPath, [...window, "--no-remote", "--remote-debugging-port=0",
                                     "--profile", profile, "about:blank"],
                       { stdio: ["ignore", "ignore", "pipe"], env: screen ? screen.env : process.env });
+  // Firefox outlives a driver that is gone without closing it: not ours.
+  process.on("exit", () => child.kill("SIGKILL"));
   let log = "";
   const address = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`Firefox named no BiDi address in 60 s\n${log}`)), 60000);

@@ -93,6 +93,10 @@ async function checkPicture(browser, name, events) {
   checkSamePicture(await readCanvas(browser), replayImage(name, events), name);
 }
 
+// The pixel ratio an engine makes of a scale asked for: Firefox keeps a
+// device pixel a whole number of its 1/60 CSS px units (1.75 gives 1.7647).
+const engineRatio = (browser, scale) => browser.engine === "firefox" ? 60 / Math.round(60 / scale) : scale;
+
 // The window: a canvas of 1280 x 1024 device pixels at the page's corner, laid
 // out at 1280 / ratio CSS pixels (as near as the engine's layout units come,
 // far closer than a device pixel), the page's title the window's.
@@ -104,12 +108,14 @@ async function checkWindow(browser, ratio = scale) {
             // document.title collapses runs of spaces when read; the element holds what was set
             title: document.querySelector("title").textContent};
   })()`);
-  check(window.ratio === ratio, `devicePixelRatio ${window.ratio}, expected ${ratio}`);
+  const expected = engineRatio(browser, ratio);
+  console.log(`devicePixelRatio ${window.ratio} for the scale ${ratio}`);
+  check(window.ratio === expected, `devicePixelRatio ${window.ratio}, expected ${expected} for the scale ${ratio}`);
   check(window.canvases === 1 && window.width === Width && window.height === Height,
         `${window.canvases} canvas of ${window.width} x ${window.height} device pixels`);
   check(window.left === 0 && window.top === 0, `canvas at (${window.left}, ${window.top})`);
-  check(Math.abs(window.cssWidth * ratio - Width) < 0.05 && Math.abs(window.cssHeight * ratio - Height) < 0.05,
-        `canvas laid out at ${window.cssWidth} x ${window.cssHeight} CSS pixels at ratio ${ratio}`);
+  check(Math.abs(window.cssWidth * window.ratio - Width) < 0.05 && Math.abs(window.cssHeight * window.ratio - Height) < 0.05,
+        `canvas laid out at ${window.cssWidth} x ${window.cssHeight} CSS pixels at ratio ${window.ratio}`);
   check(window.title === "Bezier curves  sse2", `page title '${window.title}'`);
 }
 
@@ -163,15 +169,27 @@ const Cases = {
     await checkPicture(browser, "release-outside", events);
   },
 
-  // Up and other keys do nothing; Escape ends the program: the picture stays,
-  // the page says so, and from then on nothing does anything, a second Escape
-  // included.
+  // Up (the canvas focused by a press) and other keys do nothing; Escape
+  // ends the program: the picture stays, the page says so, and from then on
+  // nothing does anything, a second Escape included.
   async "keys-and-end"(browser) {
     await openPage(browser, pageUrl);
     const landed = await perform(browser, parseActions("down 100 100\nup 500 300\n"), scale, at);
+    // Up is the program's: it does not scroll a page scrolled down.
+    await browser.evaluate("(document.body.style.paddingBottom = '3000px', scrollTo(0, 100), 0)");
+    await waitFor(browser, "scrollY === 100", "the page scrolled down");
     await pressKey(browser, "ArrowUp");
     await pressKey(browser, "a");
     await waitHandled(browser);
+    await sleep(200);  // a scroll would have begun by now
+    check(await browser.evaluate("scrollY") === 100, `Up scrolled the page to ${await browser.evaluate("scrollY")}`);
+    check(await browser.evaluate("document.activeElement === Module.bezierCanvas"), "the press gave the canvas no focus");
+    // Without the focus on the canvas Up scrolls the page, back up; Escape
+    // below ends the program wherever the focus is.
+    await browser.evaluate("(document.activeElement.blur(), 0)");
+    await pressKey(browser, "ArrowUp");
+    await waitFor(browser, "scrollY < 100", "Up to scroll the page without the canvas's focus", 5);
+    await browser.evaluate("(scrollTo(0, 0), document.body.style.paddingBottom = '', 0)");
     await checkPicture(browser, "keys", receivedEvents(landed));
     check((await pageWords(browser)).lines.length === 0, "a line on the page before the end");
     await pressKey(browser, "Escape");
@@ -267,8 +285,8 @@ const Cases = {
     await browser.evaluate("(window.bezierResizes = 0, addEventListener('resize', () => window.bezierResizes++), 0)");
     for (const ratio of [2, scale]) {
       await browser.setScale(ratio);
-      await waitFor(browser, `devicePixelRatio === ${ratio}`, `the ratio ${ratio}`);
-      await waitFor(browser, `Math.abs(document.querySelector("canvas").getBoundingClientRect().width * ${ratio} - ${Width}) < 0.05`,
+      await waitFor(browser, `devicePixelRatio === ${engineRatio(browser, ratio)}`, `the ratio ${ratio}`);
+      await waitFor(browser, `Math.abs(document.querySelector("canvas").getBoundingClientRect().width * devicePixelRatio - ${Width}) < 0.05`,
                     `the canvas laid out for ratio ${ratio}`);
       await checkWindow(browser, ratio);
     }
@@ -459,6 +477,10 @@ const Cases = {
       await openPage(browser, pageUrl);
       const actions = parseActions("down 101 101\nup 901 701\n");  // in view at every size
       const landed = await perform(browser, actions, ratio);
+      // The banner is in view in a page scrolled to its bottom too.
+      await browser.evaluate("(scrollTo(0, document.documentElement.scrollHeight), 0)");
+      const scrolled = await browser.evaluate("scrollY");
+      check(height >= 1024 / ratio || scrolled > 0, `${what}: the page did not scroll`);
       await pressKey(browser, "Escape");
       await waitFor(browser, "Module.exitCode !== undefined", "the program to end");
       const end = await browser.evaluate(`(() => {
@@ -471,7 +493,7 @@ const Cases = {
                 height: box.height, lines: text.getClientRects().length, viewWidth: view.clientWidth,
                 viewHeight: view.clientHeight, lineHeight: parseFloat(style.lineHeight),
                 onTop: document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2) === banner,
-                canvasLeft: canvas.left, canvasTop: canvas.top,
+                canvasLeft: canvas.left + scrollX, canvasTop: canvas.top + scrollY,
                 title: document.querySelector("title").textContent};
       })()`);
       check(end.text === EndText, `${what}: banner '${end.text}'`);
@@ -510,6 +532,7 @@ const Cases = {
         const canvas = document.querySelector("canvas").getBoundingClientRect();
         return {caption: [caption.left, caption.top, caption.right, caption.bottom],
                 canvas: [canvas.left, canvas.top, canvas.right, canvas.bottom],
+                scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
                 text: document.getElementById("bezier-caption").textContent.replace(/\\s+/g, " ")};
       })()`);
       const [left, top, right, bottom] = at.caption, canvas = at.canvas;
@@ -517,6 +540,10 @@ const Cases = {
       check(at.text === CaptionText, `${what}: caption '${at.text}'`);
       const covers = left < canvas[2] && right > canvas[0] && top < canvas[3] && bottom > canvas[1];
       check(!covers, `${what}: caption ${at.caption} over the canvas ${canvas}`);
+      // Scrolled to its end, the page moves the canvas 16 px clear of an
+      // overlay scroll bar at the right and at the bottom.
+      check(at.scrollWidth >= Math.floor(canvas[2] + 16) && at.scrollHeight >= Math.floor(canvas[3] + 16),
+            `${what}: the page is ${at.scrollWidth} x ${at.scrollHeight}, the canvas ends at ${canvas[2]}, ${canvas[3]}`);
       const found = left >= canvas[2] && top < canvas[3] ? "right" : top >= canvas[3] ? "below" : "elsewhere";
       check(found === place, `${what}: caption ${found} of the canvas, expected ${place}`);
     }

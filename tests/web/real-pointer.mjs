@@ -21,6 +21,7 @@ export async function startScreen(width = 2200, height = 1700) {
     });
     child.on("exit", (code) => reject(new Error(`Xvfb ended with ${code}\n${log}`)));
   });
+  process.on("exit", () => child.kill());  // never left behind, however the test ends
   const env = { ...process.env, DISPLAY: display };
   const xdotool = (...args) => execFileSync("xdotool", args.map(String), { env });
   return {
