@@ -47,13 +47,17 @@ set_property(DIRECTORY PROPERTY LABELS ${BEZIER_TEST_LABEL})
 # bytes), the X clients from outside (e2e-close-window, e2e-watch, x11-observe),
 # the Wayland tests' hand (wayland-hand)
 # and bezier beside its own: what they check is the aarch64 program, not
-# these. Each of these builds makes them itself,
-# in a native build of this source tree in its folder native/, so that its
-# workflow needs nothing else; BEZIER_NATIVE_BUILD_DIR names another native
-# build to take them from instead.
+# these. Each of these builds makes them itself, in a native build of this
+# source tree, so that its workflow needs nothing else: in its folder native/,
+# or in BEZIER_NATIVE_HELPERS_DIR, a folder the three builds share (the presets
+# name build/native-helpers/, which native/ then links to), under a lock, so
+# that the builds running side by side make it once between them.
+# BEZIER_NATIVE_BUILD_DIR names another native build to take them from instead.
 if(WIN32 OR EMSCRIPTEN OR BEZIER_EMULATED)
   set(BEZIER_NATIVE_BUILD_DIR "" CACHE PATH
       "Native build whose programs the Windows, web or aarch64 build's tests use (empty: build them in native/)")
+  set(BEZIER_NATIVE_HELPERS_DIR "" CACHE PATH
+      "Where the Windows, web or aarch64 build makes those programs, a folder other builds may share (empty: native/)")
   if(NOT BEZIER_NATIVE_BUILD_DIR)
     include(ExternalProject)
     if(WIN32)
@@ -63,6 +67,17 @@ if(WIN32 OR EMSCRIPTEN OR BEZIER_EMULATED)
     else()
       set(_helpers bezier-replay)
     endif()
+    set(_helper_tree ${CMAKE_BINARY_DIR}/native)
+    if(BEZIER_NATIVE_HELPERS_DIR AND NOT BEZIER_NATIVE_HELPERS_DIR STREQUAL _helper_tree)
+      set(_helper_tree ${BEZIER_NATIVE_HELPERS_DIR})
+      file(MAKE_DIRECTORY ${_helper_tree})
+      if(NOT IS_SYMLINK ${CMAKE_BINARY_DIR}/native)
+        file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/native)  # a tree of its own from before
+      endif()
+      file(CREATE_LINK ${_helper_tree} ${CMAKE_BINARY_DIR}/native SYMBOLIC)
+    endif()
+    # One configure or build in the tree at a time; the next one finds it made.
+    set(_locked flock ${_helper_tree}.lock)
     if(CMAKE_GENERATOR MATCHES "Makefiles")
       set(_build_helpers $(MAKE) ${_helpers})  # in the outer make's job pool
     else()
@@ -72,9 +87,10 @@ if(WIN32 OR EMSCRIPTEN OR BEZIER_EMULATED)
     # source reaches the helpers as it reaches the Windows or web programs.
     ExternalProject_Add(bezier-native-helpers
       SOURCE_DIR ${CMAKE_SOURCE_DIR}
-      BINARY_DIR ${CMAKE_BINARY_DIR}/native
-      CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEZIER_TESTS=ON
-      BUILD_COMMAND ${_build_helpers}
+      BINARY_DIR ${_helper_tree}
+      CONFIGURE_COMMAND ${_locked} ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> -G ${CMAKE_GENERATOR}
+                        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBEZIER_TESTS=ON
+      BUILD_COMMAND ${_locked} ${_build_helpers}
       BUILD_ALWAYS ON
       INSTALL_COMMAND ""
       USES_TERMINAL_BUILD OFF)

@@ -7,6 +7,9 @@
 # own, whose cursor, focus and windows nothing else shares.
 #   BEZIER_WINEPREFIX_DIR   where the template and the shared prefix live
 #                           (default TMPDIR, else /tmp)
+#   BEZIER_WINEPREFIX_SHARED  the shared prefix's name there (default shared):
+#                           scripts/test.sh names one for its source tree, so
+#                           that two trees' runs share no Wine server
 
 # No debug chatter, and no installer dialog for .NET or the HTML engine, which
 # would block an unattended run.
@@ -18,7 +21,7 @@ WinePrefixes=${BEZIER_WINEPREFIX_DIR:-${TMPDIR:-/tmp}}/bezier-wine-$(id -u)
 # under CTest, a run by hand).
 WinePrefixTemplate=$WinePrefixes/template
 # shellcheck disable=SC2034 # for wine-run.sh, which sources this file
-SharedWinePrefix=$WinePrefixes/shared
+SharedWinePrefix=$WinePrefixes/${BEZIER_WINEPREFIX_SHARED:-shared}
 
 # MakeWinePrefix DIR: DIR becomes a prefix to run in, unless it exists. A new
 # one is built beside DIR and renamed into place, so an existing DIR is always

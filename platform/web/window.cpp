@@ -75,7 +75,8 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
 // In an app's window (display-mode standalone: an installed app, or Chromium's
 // --app), which a page may size, the window's first size fits the canvas and
 // the caption beside it, so that it opens without scroll bars where the
-// screen allows: the caption's share is its flex basis and margins. A window
+// screen allows: the caption's share is its flex basis and margins, the room
+// below the canvas its margin. A window
 // the screen cannot hold at that size fits the canvas alone, the caption below.
 // A tab keeps its size.
 EM_JS(void, FitAppWindow, (int width, int height), {
@@ -91,10 +92,12 @@ EM_JS(void, FitAppWindow, (int width, int height), {
   // caption, narrowed by the bar, wraps below the canvas: the window is made
   // wider by the bar it has now, if any.
   const bar = innerWidth - document.documentElement.clientWidth;
+  // The room the page leaves below the canvas, for overlay scroll bars, is part of its height.
+  const below = Module.bezierCanvas ? parseFloat(getComputedStyle(Module.bezierCanvas).marginBottom) || 0 : 0;
   const frameWidth = outerWidth - innerWidth, frameHeight = outerHeight - innerHeight;
   let inner = canvasWidth + captionWidth + bar;
   if (inner + frameWidth > screen.availWidth) inner = canvasWidth + bar;
-  resizeTo(Math.min(inner + frameWidth, screen.availWidth), Math.min(canvasHeight + frameHeight, screen.availHeight));
+  resizeTo(Math.min(inner + frameWidth, screen.availWidth), Math.min(canvasHeight + Math.ceil(below) + frameHeight, screen.availHeight));
 });
 // clang-format on
 

@@ -4,8 +4,9 @@
 # button), and under Wine also Alt+F4, which Windows' default processing turns
 # into the same close command. Each ends the program with exit code 0 and takes
 # the window away. Natively also the window destroyed by another client
-# (xdotool windowclose), with clicks still queued for it: the program ends with
-# 0 within a second or two, as its procedure does on WM_DESTROY.
+# (xdotool windowclose) behind hundreds of queued clicks: the program ends
+# with 0, as its procedure does on WM_DESTROY, and drops the clicks instead of
+# taking a pass of its loop for each.
 #   E2E_BUILD=build/native|build/windows-i686 tests/e2e/quit.sh escape|close|alt-f4|destroy
 # shellcheck source=tests/support/harness.sh
 source "$(dirname "$0")/../support/harness.sh"
@@ -21,18 +22,33 @@ case $way in
   close) CloseWindow ;;
   alt-f4) PressKey alt+F4 ;;
   destroy)
-    # A few hundred clicks waiting for the window as it goes: the program would
-    # take a pass for each, drawing to a window that is no longer there.
-    awk 'BEGIN { for (i = 0; i < 300; i++) printf "down %d %d\nup %d %d\n", 100 + i, 700, 100 + i, 700 }' \
+    # Hundreds of clicks, and the window destroyed right behind them, all
+    # queued while the program is stopped (SIGSTOP), so that none is handled
+    # before the destroy however fast or slow the machine. Every pass of the
+    # loop pauses, and each pause is a voluntary context switch of the
+    # program's thread, so the switches from its SIGCONT to its end bound the
+    # passes it took: fewer than the clicks queued, or it handled them.
+    clicks=300
+    awk -v n="$clicks" 'BEGIN { for (i = 0; i < n; i++) {
+      x = 100 + i % 1000; y = 600 + 2 * int(i / 1000); printf "down %d %d\nup %d %d\n", x, y, x, y } }' \
       >"$Work/clicks"
-    DriveBurst "$Work/clicks"
-    timeout 10 xdotool windowclose "$WindowId" || Fail "xdotool could not destroy the window"
+    ReadActions "$Work/clicks"
+    words=()
+    for i in "${!Actions[@]}"; do
+      ActionWords "$i"
+      words+=("${Words[@]}")
+    done
+    kill -STOP "$ProgramPid"
+    timeout 120 xdotool "${words[@]}" windowclose "$WindowId" ||
+      Fail "xdotool could not queue the clicks and destroy the window"
+    CountPassesFrom
+    kill -CONT "$ProgramPid"
+    WaitEndWithinPasses "$clicks" "after its window was destroyed it handled the $clicks clicks queued"
+    Note "the program took at most $Passes passes after the destroy, with $clicks clicks queued"
     ;;
   *) Fail "unknown way out: $way" ;;
 esac
-# A destroyed window cannot be asked again: the end must come by itself, and at
-# once (a bound of at least one whole second, at most two).
-if [ "$way" = destroy ]; then WaitProgramExit 2; else WaitProgramExit 15; fi
+[ "$way" = destroy ] || WaitProgramExit 15
 ExpectExitCode 0
 if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   [ ! -s "$Work/program.err" ] || Fail "the program wrote to standard error: $(ProgramStderr)"

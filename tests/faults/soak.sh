@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Long use: a seeded random mix of real input for a fixed time (drags, clicks,
-# drags that end off the window, Up and keys the program ignores), with the
-# program's memory, descriptors and shared segments sampled every second (and
-# under Wine the wineserver's memory). It passes when, after a warm-up, memory
-# and descriptors stay flat; the client area at the end is byte for byte the
-# replay of every press and release the window received; Escape ends the
-# program with 0; and no shared segment of the program is left. Under an
+# drags that end off the window, Up and keys the program ignores), sent in
+# batches. After each batch the client area must be byte for byte the replay
+# of every press and release the window has received, which also says that the
+# program has handled all of them; then its memory, descriptors and shared
+# segments are sampled (and under Wine the wineserver's memory). It passes when,
+# after a warm-up of a number of events handled, memory and descriptors stay
+# flat; Escape ends the program with 0; and no shared segment of the program is
+# left. Sampled only once the program has caught up, the figures do not depend
+# on how fast the machine is: input still queued takes memory too. Under an
 # emulator (the aarch64 build under qemu-aarch64) the memory and descriptors
 # sampled would be the emulator's, so there only the picture, the exit and the
 # segments count.
@@ -16,7 +19,7 @@
 source "$(dirname "$0")/../support/harness.sh"
 seconds=${1:-30}
 seed=${2:-1}
-warmup=5         # seconds before memory and descriptors count
+warmup=200       # events handled before memory and descriptors count
 batch=40         # actions per xdotool command
 slack_kib=256    # what resident memory may move by after the warm-up: page-sized noise, not a leak
 # Under AddressSanitizer freed memory stays in its quarantine, so resident
@@ -25,9 +28,7 @@ slack_kib=256    # what resident memory may move by after the warm-up: page-size
 
 # Actions, one a line, in client coordinates. A drag ends off the window to
 # the right (x 1450, on the screen but not the window): its release never
-# arrives.
-# Every action's input pauses 10 ms after it, so the mix is about 50 actions
-# a second.
+# arrives. Every action's input pauses 10 ms after it.
 MakeActions() {
   awk -v seed="$1" -v n="$2" 'BEGIN {
     srand(seed)
@@ -57,21 +58,21 @@ SendActions() {
   DriveBurst "$Work/batch" 0.01
 }
 
-# The memory, descriptors and shared segments of a process; under Wine the
-# process is bezier.exe's own.
+# Sample EVENTS: a line of the program's figures after EVENTS events handled:
+# EVENTS, resident memory (KiB), descriptors, shared segments, and under Wine
+# the wineserver's resident memory (0 elsewhere); nothing once it has ended.
 Sample() {
-  local pid=$1 server=$2
   local rss fds segments server_rss=0
-  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null) || return 0
-  fds=$(find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
-  segments=$(SegmentsOf "$pid")
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$ProgramPid/status" 2>/dev/null) || return 0
+  fds=$(find "/proc/$ProgramPid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
+  segments=$(SegmentsOf "$ProgramPid")
   [ -z "$server" ] || server_rss=$(awk '/^VmRSS/ {print $2}' "/proc/$server/status" 2>/dev/null || echo 0)
-  echo "$SECONDS $rss $fds $segments $server_rss"
+  echo "$1 $rss $fds $segments $server_rss"
 }
 
 OpenWindow
-: >"$Work/nothing"
-ExpectClientShows "$Work/nothing" 30
+: >"$Work/received"
+ExpectClientShows "$Work/received" 30
 # Under Wine keys reach only the window it has activated: focus it once (no
 # window manager takes the focus away again).
 if [ "$Platform" = wine ]; then
@@ -81,46 +82,34 @@ fi
 server=''
 [ "$Platform" != wine ] || server=$(WineServerPid)
 
-# Enough actions for the time; what is not sent is simply not used.
-MakeActions "$seed" $((seconds * 60 + batch))
+# Enough actions for the time at 100 a second, which the pauses after each
+# allow at most; what is not sent is simply not used.
+MakeActions "$seed" $((seconds * 100 + batch))
 : >"$Work/samples"
-(
-  trap - EXIT
-  start=$SECONDS
-  while :; do
-    echo "$((SECONDS - start)) $(Sample "$ProgramPid" "$server" | cut -d' ' -f2-)" >>"$Work/samples"
-    sleep 1
-  done
-) &
-sampler=$!
-
 started=$SECONDS
 sent=0
 while [ $((SECONDS - started)) -lt "$seconds" ]; do
   ExpectRunning
   SendActions $((sent + 1)) "$batch"
   sent=$((sent + batch))
+  ReceivedEvents "$Work/batch" "$Work/batch.received"
+  cat "$Work/batch.received" >>"$Work/received"
+  ExpectClientShows "$Work/received" 120
+  Sample "$(wc -l <"$Work/received")" >>"$Work/samples"
 done
-kill "$sampler"
-wait "$sampler" 2>/dev/null || true
 elapsed=$((SECONDS - started))
-
-# The events of the actions sent, in order, for the replay.
-head -n "$sent" "$Work/actions" >"$Work/sent"
-ReceivedEvents "$Work/sent" "$Work/received"
 events=$(wc -l <"$Work/received")
-ExpectClientShows "$Work/received" 120
 
 # Flat after the warm-up: no more descriptors than at its end, and resident
-# memory within page-sized noise of its highest point then.
+# memory within page-sized noise of what it was then.
 [ ${#Emulator[@]} -eq 0 ] || : >"$Work/samples"  # the emulator's figures, not the program's
 [ ${#Emulator[@]} -gt 0 ] || awk -v warmup="$warmup" -v slack="$slack_kib" '
   NF < 5 { next }
   $1 < warmup { next }
-  !base { base = 1; rss0 = $2; fd0 = $3; srv0 = $5 }
-  { if (slack != "" && $2 > rss0 + slack) grew = grew sprintf(" memory %d KiB at %d s (from %d);", $2, $1, rss0)
-    if ($3 > fd0) grew = grew sprintf(" %d descriptors at %d s (from %d);", $3, $1, fd0)
-    if (slack != "" && srv0 && $5 > srv0 + slack) grew = grew sprintf(" wineserver %d KiB at %d s (from %d);", $5, $1, srv0) }
+  !base { base = 1; rss0 = $2; fd0 = $3; srv0 = $5; events0 = $1 }
+  { if (slack != "" && $2 > rss0 + slack) grew = grew sprintf(" memory %d KiB after %d events (from %d after %d);", $2, $1, rss0, events0)
+    if ($3 > fd0) grew = grew sprintf(" %d descriptors after %d events (from %d);", $3, $1, fd0)
+    if (slack != "" && srv0 && $5 > srv0 + slack) grew = grew sprintf(" wineserver %d KiB after %d events (from %d);", $5, $1, srv0) }
   END { if (!base) { print "no samples after the warm-up"; exit 1 }
         if (grew != "") { print "grew:" grew; exit 1 } }' "$Work/samples" >"$Work/flat" ||
   Fail "$(head -c 2000 "$Work/flat")"
@@ -132,9 +121,9 @@ left=$(SegmentsOf "$pid")
 
 first=$(awk -v w="$warmup" 'NF >= 5 && $1 >= w { print; exit }' "$Work/samples")
 last=$(tail -n 1 "$Work/samples")
-read -r t0 rss0 fd0 _ srv0 <<<"$first"
-read -r t1 rss1 fd1 _ srv1 <<<"$last"
-summary="soak: $Platform, $elapsed s, $sent actions, $events events; resident $rss0 KiB at $t0 s, $rss1 KiB at $t1 s; descriptors $fd0, then $fd1"
+read -r e0 rss0 fd0 _ srv0 <<<"$first"
+read -r e1 rss1 fd1 _ srv1 <<<"$last"
+summary="soak: $Platform, $elapsed s, $sent actions, $events events; resident $rss0 KiB after $e0 events, $rss1 KiB after $e1; descriptors $fd0, then $fd1"
 [ ${#Emulator[@]} -eq 0 ] || summary="soak: $Platform under ${Emulator[*]}, $elapsed s, $sent actions, $events events; the picture only"
 [ "$Platform" != wine ] || summary="$summary; wineserver $srv0 KiB, then $srv1 KiB"
 Note "$summary"

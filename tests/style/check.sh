@@ -31,7 +31,9 @@ case $what in
     "$tool" --dry-run --Werror "${files[@]}" ;;
   shellcheck)
     mapfile -t files < <(Files '*.sh' .ci/run)
-    "$tool" -x -P SCRIPTDIR -S warning "${files[@]}" ;;
+    # A few files to each shellcheck, as many at once as there are cores: each
+    # reads what its files source (-x) itself.
+    printf '%s\0' "${files[@]}" | xargs -0 -n 4 -P "$(nproc)" "$tool" -x -P SCRIPTDIR -S warning ;;
   includes)
     mapfile -t files < <(Files '*.cpp' '*.h' '*.c')
     folders=$(Files '*' | sed -n 's|^\([^/]*\)/.*|\1/|p' | sort -u | tr '\n' ' ')

@@ -68,11 +68,21 @@ StartProgram() {
   fi
   StartInBackground program "${command[@]}"
   ProgramPid=$BackgroundPid
-  # The window shown must be the emulated program's: its process is the emulator.
-  if [ ${#Emulator[@]} -gt 0 ] && ! HasEnded program; then
-    Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
-      "$(realpath "$(command -v "${Emulator[0]}")")"
+  # The window shown must be the emulated program's: its process is the
+  # emulator, once the shell that started it has become it (exec).
+  if [ ${#Emulator[@]} -gt 0 ]; then
+    WaitUntil 60 "the program's process to leave the shell that started it" HasExeced "$ProgramPid"
+    HasEnded program ||
+      Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
+        "$(realpath "$(command -v "${Emulator[0]}")")"
   fi
+}
+
+# HasExeced PID: process PID runs a program other than this shell, or has ended.
+HasExeced() {
+  local exe
+  exe=$(readlink "/proc/$1/exe" 2>/dev/null) || return 0
+  [ "$exe" != "$(readlink /proc/$$/exe)" ]
 }
 
 # WaitProgramExit SECONDS: waits for the program to end; sets ProgramRc.
@@ -80,6 +90,33 @@ WaitProgramExit() {
   WaitForEnd program "$1"
   ProgramRc=$ExitCode
   ProgramPid=
+}
+
+# CountPassesFrom: takes the program's count of voluntary context switches
+# now, best while it is stopped (SIGSTOP). Every pass of its frame loop pauses,
+# and each pause is such a switch, so the count's growth bounds the passes it
+# takes: a bound in passes, not in seconds.
+CountPassesFrom() {
+  PassesFrom=$(ProgramSwitches)
+  Passes=0
+}
+ProgramSwitches() {
+  awk '/^voluntary_ctxt_switches:/ { print $2 }' "/proc/$ProgramPid/status" 2>/dev/null
+}
+
+# WaitEndWithinPasses LIMIT WHY: waits for the program to end (a hang guard
+# of 120 s), failing with WHY as soon as it has taken LIMIT passes since
+# CountPassesFrom; sets Passes to the most it saw, and ProgramRc.
+WaitEndWithinPasses() {
+  PassLimit=$1 PassWhy=$2
+  WaitUntil 120 "the program to end" EndedWithinPasses
+  WaitProgramExit 15
+}
+EndedWithinPasses() {
+  local now
+  if now=$(ProgramSwitches) && [ -n "$now" ]; then Passes=$((now - PassesFrom)); fi
+  [ "$Passes" -lt "$PassLimit" ] || Fail "the program took $Passes passes: $PassWhy"
+  HasEnded program
 }
 
 # ExpectExitCode WANT: the program has ended with exactly WANT.

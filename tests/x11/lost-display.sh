@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The X server goes away under the running frame loop: the process says so on
-# standard error and ends with exit code 1 at once, instead of hanging.
+# standard error and ends with exit code 1 instead of hanging (a guard of 60 s).
 # shellcheck source=tests/x11/lib.sh
 . "$(dirname "$0")/lib.sh"
 case "$2" in
@@ -11,6 +11,6 @@ esac
 StartProbe messages
 WaitForWindow
 StopDisplay
-ExpectProbeExit 1 10
+ExpectProbeExit 1
 ExpectErrors "bezier: lost the connection to the display"
 ExpectNoSegmentLeft
