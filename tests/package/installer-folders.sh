@@ -16,13 +16,15 @@
 #   installer-folders.sh FOLDER NEWER_FOLDER VERSION NEWER_VERSION
 #   (settings: tests/support/harness.sh)
 set -euo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 folder=$1 newer_folder=$2 version=$3 newer_version=$4
 installer=$folder/bezier-$version-setup.exe
 newer_installer=$newer_folder/bezier-$newer_version-setup.exe
 newer_staged=$newer_folder/_CPack_Packages/win32/NSIS/bezier-$newer_version-setup
 staged=$folder/_CPack_Packages/win32/NSIS/bezier-$version-setup
 for file in "$installer" "$newer_installer" "$staged/bezier.exe" "$newer_staged/bezier.exe"; do
-  [ -f "$file" ] || { echo "FAIL: $file is missing (package.installer.make makes it)" >&2; exit 1; }
+  [ -f "$file" ] || Fail "$file is missing (package.installer.make makes it)"
 done
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # shellcheck source=tests/support/harness.sh

@@ -5,9 +5,11 @@
 # exits, the quiet uninstall run in place still leaves nothing behind.
 #   installer-slow-exit.sh FOLDER VERSION   (settings: tests/support/harness.sh)
 set -euo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 folder=$1 version=$2
 installer=$folder/bezier-$version-setup.exe
-[ -f "$installer" ] || { echo "FAIL: $installer is missing (package.installer.make-slow makes it)" >&2; exit 1; }
+[ -f "$installer" ] || Fail "$installer is missing (package.installer.make-slow makes it)"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # shellcheck source=tests/support/harness.sh
 source "$(dirname "$0")/../support/harness.sh"

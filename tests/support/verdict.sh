@@ -12,6 +12,8 @@
 #                     count of failures when there were any
 #   Pass MESSAGE...   "ok [TEST_NAME]: MESSAGE" on standard output
 
+[ -z "${VerdictSourced:-}" ] || return 0  # once, whoever sources it again
+VerdictSourced=1
 TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
 failures=0
 FailsLater=
