@@ -98,6 +98,36 @@ if(WIN32 OR EMSCRIPTEN OR BEZIER_EMULATED)
   endif()
 endif()
 
+# The program's window as the scripts find it: its class and title
+# (shell/window.h) and its client area, the surface's size (render/surface.h),
+# read from the program's own names once, here, and written as shell
+# variables to tests/support/window.sh in the build. tests/support/display.sh
+# sources that file from E2E_BUILD, for every script test and for
+# scripts/demo.sh alike. A changed header reconfigures the build.
+function(bezier_program_constant var file pattern)
+  file(READ ${CMAKE_SOURCE_DIR}/${file} text)
+  string(REGEX MATCH "${pattern}" found "${text}")
+  set(value "${CMAKE_MATCH_1}")
+  if(NOT found OR value STREQUAL "" OR value MATCHES "[\\'\n]")
+    message(FATAL_ERROR "${file}: no plain value for ${var} (${pattern})")
+  endif()
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+bezier_program_constant(_class shell/window.h "constexpr char ClassName\\[\\] = \"([^\"]*)\"")
+bezier_program_constant(_title shell/window.h "constexpr char WindowTitle\\[\\] = \"([^\"]*)\"")
+bezier_program_constant(_width render/surface.h "constexpr int32_t SurfaceWidth = ([0-9]+)")
+bezier_program_constant(_height render/surface.h "constexpr int32_t SurfaceHeight = ([0-9]+)")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/shell/window.h ${CMAKE_SOURCE_DIR}/render/surface.h)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tests/support/window.sh CONTENT [[
+# shellcheck shell=bash disable=SC2034
+# Written by cmake/BezierTests.cmake from shell/window.h and render/surface.h.
+WindowClass='@_class@'
+WindowTitle='@_title@'
+ClientWidth=@_width@
+ClientHeight=@_height@
+]] @ONLY)
+
 # bezier_e2e_environment(VAR): sets VAR to the settings tests/support/harness.sh
 # takes for this build (its opening comment lists them): the build folder, from
 # which it finds every program, for the Windows build the native build whose

@@ -6,8 +6,6 @@
 
 #include "tools/system_files.h"
 
-const char Usage[] = "usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]";
-
 // In any case, as Windows matches names: .png, .PNG and .Png are one suffix.
 static bool EndsWith(const std::string& text, const char* suffix) {
   const std::size_t n = std::strlen(suffix);

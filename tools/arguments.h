@@ -19,6 +19,8 @@ struct Arguments {
   std::string problem;          // when Bad
 };
 
-extern const char Usage[];
+// The usage line: printed for --help (and /? on Windows) and quoted in the
+// messages of a command line the tool cannot run. The tests read it here.
+inline constexpr char Usage[] = "usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]";
 
 Request ReadArguments(int argc, char** argv, Arguments& arguments);

@@ -191,7 +191,7 @@ std::string PresentationAnswersItsRows() {
   if (!shown.dc) return "no window or device context";
   int rows = Present(shown.dc);
   Close(shown);
-  return rows == Height ? "" : ExpectedButGot("StretchDIBits answers 1024 rows", rows);
+  return rows == Height ? "" : ExpectedButGot("StretchDIBits answers every row", rows);
 }
 
 std::string EmptyPeekAnswersFalse() {
@@ -352,7 +352,7 @@ std::string DrawingInsideDestroy() {
   DestroyWindow(shown.window);
   PresentInsideDestroy = nullptr;
   if (RowsInsideDestroy != Height)
-    return ExpectedButGot("StretchDIBits inside WM_DESTROY answers 1024 rows", RowsInsideDestroy);
+    return ExpectedButGot("StretchDIBits inside WM_DESTROY answers every row", RowsInsideDestroy);
   return KeptInsideDestroy ? "" : "the system no longer had the window inside WM_DESTROY";
 }
 
@@ -458,7 +458,7 @@ const Row Rows[] = {
     {"CreateWindowExA sends WM_CREATE from inside", CreationSendsCreate},
     {"ShowWindow sends WM_SHOWWINDOW once, then answers it was visible",
      ShowingSendsShowWindowOnce},
-    {"StretchDIBits of the whole surface answers its 1024 rows", PresentationAnswersItsRows},
+    {"StretchDIBits of the whole surface answers all its rows", PresentationAnswersItsRows},
     {"PeekMessageA with nothing queued answers FALSE at once", EmptyPeekAnswersFalse},
     {"PeekMessageA with PM_NOREMOVE leaves the message queued", PeekLeavesTheMessage},
     {"GetMessageA answers 0 for the quit message after what is queued", QuitComesAfterWhatIsQueued},

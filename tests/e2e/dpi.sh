@@ -24,12 +24,12 @@ FindWindow
 info=$(RunWine "$WindowInfo" "$WindowClass" "$WindowTitle" | tr -d '\r')
 got_dpi=$(sed -n 's/^dpi //p' <<<"$info")
 [ "$got_dpi" = "$dpi" ] || Fail "the window is at $got_dpi dots per inch, expected $dpi"
-Expect "the client area at $dpi dpi" "${FoundWidth}x${FoundHeight}" 1280x1024
+Expect "the client area at $dpi dpi" "${FoundWidth}x${FoundHeight}" "${ClientWidth}x$ClientHeight"
 geometry=$(WindowGeometry "$WindowId") || Fail "xwininfo tells no geometry of window $WindowId"
 read -r _ _ w h <<<"$geometry"
-Expect "the X window at $dpi dpi" "${w}x${h}" 1280x1024
+Expect "the X window at $dpi dpi" "${w}x${h}" "${ClientWidth}x$ClientHeight"
 
 events=$(dirname "$0")/two-curves.events
 DrawAndExpect "$events"
 EscapeEndsWithZero 20
-Note "at $dpi dpi: client area 1280x1024, window $((WINDOW_RIGHT - WINDOW_LEFT))x$((WINDOW_BOTTOM - WINDOW_TOP)) with its frame, $(basename "$events") drawn as replayed, Escape ended it with 0"
+Note "at $dpi dpi: client area ${ClientWidth}x$ClientHeight, window $((WINDOW_RIGHT - WINDOW_LEFT))x$((WINDOW_BOTTOM - WINDOW_TOP)) with its frame, $(basename "$events") drawn as replayed, Escape ended it with 0"

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/../support/harness.sh"
 
 OpenWindow
-Expect "the client area's size" "${FoundWidth}x${FoundHeight}" 1280x1024
+Expect "the client area's size" "${FoundWidth}x${FoundHeight}" "${ClientWidth}x$ClientHeight"
 
 if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   # Our window is the client area; the frame, if any, is the window manager's,
@@ -17,10 +17,10 @@ if [ "$Platform" != wine ]; then  # our X11 layer, natively or emulated
   hints=$(timeout 10 xprop -id "$WindowId" WM_NORMAL_HINTS)
   grep -Eq '(program|user) specified location: 0, 0$' <<<"$hints" ||
     Fail "the size hints do not ask for position (0, 0): $hints"
-  grep -q 'program specified minimum size: 1280 by 1024$' <<<"$hints" ||
-    Fail "the size hints do not fix the minimum size at 1280 x 1024: $hints"
-  grep -q 'program specified maximum size: 1280 by 1024$' <<<"$hints" ||
-    Fail "the size hints do not fix the maximum size at 1280 x 1024: $hints"
+  grep -q "program specified minimum size: $ClientWidth by $ClientHeight$" <<<"$hints" ||
+    Fail "the size hints do not fix the minimum size at $ClientWidth x $ClientHeight: $hints"
+  grep -q "program specified maximum size: $ClientWidth by $ClientHeight$" <<<"$hints" ||
+    Fail "the size hints do not fix the maximum size at $ClientWidth x $ClientHeight: $hints"
   Expect "WM_NAME" "$(timeout 10 xprop -id "$WindowId" WM_NAME)" "WM_NAME(STRING) = \"$WindowTitle\""
   class=$(timeout 10 xprop -id "$WindowId" WM_CLASS)
   Expect "the class part of WM_CLASS" "${class##*, }" "\"$WindowClass\""
@@ -34,12 +34,12 @@ else
   geometry=$(WindowGeometry "$WindowId") || Fail "xwininfo tells no geometry of window $WindowId"
   read -r x y w h <<<"$geometry"
   Expect "the X window's position" "$x,$y" "$ClientX,$ClientY"
-  Expect "the X window's size" "${w}x${h}" 1280x1024
+  Expect "the X window's size" "${w}x${h}" "${ClientWidth}x$ClientHeight"
   # The frame around the client area: as wide on the left, right and bottom,
   # with the caption on top.
   border=$ClientX
-  Expect "the frame's right edge" "$WINDOW_RIGHT" $((ClientX + 1280 + border))
-  Expect "the frame's bottom edge" "$WINDOW_BOTTOM" $((ClientY + 1024 + border))
+  Expect "the frame's right edge" "$WINDOW_RIGHT" $((ClientX + ClientWidth + border))
+  Expect "the frame's bottom edge" "$WINDOW_BOTTOM" $((ClientY + ClientHeight + border))
   if [ "$border" -le 0 ] || [ "$ClientY" -le "$border" ]; then
     Fail "no frame and caption around the client area: window ($WINDOW_LEFT, $WINDOW_TOP, $WINDOW_RIGHT, $WINDOW_BOTTOM), client at ($ClientX, $ClientY)"
   fi
@@ -50,4 +50,4 @@ fi
 ExpectClientShows "$Work/nothing" 30
 
 EscapeEndsWithZero
-Note "window at (0, 0) with a 1280 x 1024 client area"
+Note "window at (0, 0) with a $ClientWidth x $ClientHeight client area"

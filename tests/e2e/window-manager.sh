@@ -19,7 +19,7 @@ IsShown() {
 events=$(dirname "$0")/two-curves.events
 
 OpenWindow --window-manager
-Expect "the client area's size" "${FoundWidth}x${FoundHeight}" 1280x1024
+Expect "the client area's size" "${FoundWidth}x${FoundHeight}" "${ClientWidth}x$ClientHeight"
 frame=$(FrameOf "$WindowId")
 [ "$frame" != "$WindowId" ] || Fail "the window manager put no frame around the window"
 read -r frame_x frame_y frame_w frame_h <<<"$(WindowGeometry "$frame")"

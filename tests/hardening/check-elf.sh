@@ -6,12 +6,12 @@
 set -u
 readelf=$1 libc=$2 binary=$3 objdump=${4:-objdump}
 name=$(basename "$binary")
-failed=0
-Fail() { echo "FAIL: $name: $1"; failed=1; }
-Pass() { echo "ok:   $name: $1"; }
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 
-[ -f "$binary" ] || { echo "FAIL: $binary does not exist"; exit 1; }
-header=$("$readelf" -h -W "$binary") || { echo "FAIL: $name: readelf cannot read it"; exit 1; }
+[ -f "$binary" ] || Fail "$binary does not exist"
+header=$("$readelf" -h -W "$binary") || Fail "$name: readelf cannot read it"
+FailLater
 segments=$("$readelf" -l -W "$binary")
 dynamic=$("$readelf" -d -W "$binary")
 # The names the executable takes from shared libraries (undefined dynamic symbols).
@@ -20,26 +20,26 @@ imports=$("$readelf" --dyn-syms -W "$binary" | awk '$7 == "UND" && $8 != "" { su
 # PIE: a position-independent executable is of type DYN and says PIE in FLAGS_1
 # (a plain shared library is DYN too).
 if grep -q 'Type: *DYN' <<<"$header" && grep -q 'FLAGS_1.*PIE' <<<"$dynamic"; then
-  Pass "PIE"
+  Pass "$name: PIE"
 else
-  Fail "not a position-independent executable (PIE)"
+  Fail "$name: not a position-independent executable (PIE)"
 fi
 
-grep -q 'GNU_RELRO' <<<"$segments" && Pass "RELRO" || Fail "no GNU_RELRO segment (-z relro)"
+grep -q 'GNU_RELRO' <<<"$segments" && Pass "$name: RELRO" || Fail "$name: no GNU_RELRO segment (-z relro)"
 
 if grep -qE '\(BIND_NOW\)|\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic"; then
-  Pass "BIND_NOW"
+  Pass "$name: BIND_NOW"
 else
-  Fail "no BIND_NOW, so RELRO is partial (-z now)"
+  Fail "$name: no BIND_NOW, so RELRO is partial (-z now)"
 fi
 
 stack=$(grep 'GNU_STACK' <<<"$segments")
 if [ -z "$stack" ]; then
-  Fail "no GNU_STACK segment, so the stack is executable (-z noexecstack)"
+  Fail "$name: no GNU_STACK segment, so the stack is executable (-z noexecstack)"
 elif awk '{ exit ($7 ~ /E/) ? 0 : 1 }' <<<"$stack"; then
-  Fail "GNU_STACK is executable (-z noexecstack)"
+  Fail "$name: GNU_STACK is executable (-z noexecstack)"
 else
-  Pass "non-executable stack"
+  Pass "$name: non-executable stack"
 fi
 
 # 64-bit ARM's branch protection (-mbranch-protection=standard): functions that
@@ -50,21 +50,21 @@ fi
 # Debian 12's C start files (Scrt1.o, crti.o, crtbeginS.o) have none: so the
 # code is read, not the note.
 if grep -q 'Machine: *AArch64' <<<"$header"; then
-  code=$("$objdump" -d --no-show-raw-insn "$binary") || { echo "FAIL: $name: $objdump cannot read it"; exit 1; }
+  code=$("$objdump" -d --no-show-raw-insn "$binary") || { Fail "$name: $objdump cannot read it"; Verdict; }
   signs=$(grep -cw paciasp <<<"$code")
   checks=$(grep -cw autiasp <<<"$code")
   pads=$(grep -cE $'\tbti\tc$' <<<"$code")
   if [ "$signs" -gt 0 ] && [ "$checks" -gt 0 ]; then
-    Pass "return addresses signed: $signs paciasp, $checks autiasp"
+    Pass "$name: return addresses signed: $signs paciasp, $checks autiasp"
   else
-    Fail "return addresses not signed: $signs paciasp, $checks autiasp (-mbranch-protection=standard)"
+    Fail "$name: return addresses not signed: $signs paciasp, $checks autiasp (-mbranch-protection=standard)"
   fi
-  [ "$pads" -gt 0 ] && Pass "branch target landing pads: $pads bti c" ||
-    Fail "no bti c landing pad (-mbranch-protection=standard)"
+  [ "$pads" -gt 0 ] && Pass "$name: branch target landing pads: $pads bti c" ||
+    Fail "$name: no bti c landing pad (-mbranch-protection=standard)"
 fi
 
-grep -qx '__stack_chk_fail' <<<"$imports" && Pass "stack protector" ||
-  Fail "no __stack_chk_fail, so no function has a stack canary (-fstack-protector-strong)"
+grep -qx '__stack_chk_fail' <<<"$imports" && Pass "$name: stack protector" ||
+  Fail "$name: no __stack_chk_fail, so no function has a stack canary (-fstack-protector-strong)"
 
 # Fortification: the printf family is always replaced by its __*_chk form, so one
 # plain import means the file it came from was not fortified. For the others
@@ -76,13 +76,13 @@ checked=$(grep -E '^__.*_chk$' <<<"$imports")
 always=$(grep -xE 'printf|fprintf|vprintf|vfprintf|dprintf|vdprintf' <<<"$imports")
 plain=$(comm -12 <(echo "$fortifiable") <(echo "$imports"))
 if [ -n "$always" ]; then
-  Fail "unfortified $(echo $always) (-D_FORTIFY_SOURCE with optimisation)"
+  Fail "$name: unfortified $(echo $always) (-D_FORTIFY_SOURCE with optimisation)"
 elif [ -n "$plain" ] && [ -z "$checked" ]; then
-  Fail "uses $(echo $plain) but has no fortified __*_chk call (-D_FORTIFY_SOURCE with optimisation)"
+  Fail "$name: uses $(echo $plain) but has no fortified __*_chk call (-D_FORTIFY_SOURCE with optimisation)"
 elif [ -n "$checked" ]; then
-  Pass "fortified: $(echo $checked)"
+  Pass "$name: fortified: $(echo $checked)"
 else
-  Pass "fortify: no fortifiable call used"
+  Pass "$name: fortify: no fortifiable call used"
 fi
 
-exit $failed
+Verdict

@@ -8,12 +8,13 @@ set -uo pipefail
 objdump=$1 binary=$2
 shift 2
 name=$(basename "$binary")
-[ -f "$binary" ] || { echo "FAIL: $binary does not exist"; exit 1; }
-headers=$("$objdump" -p "$binary") || { echo "FAIL: $name: objdump cannot read it"; exit 1; }
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
+[ -f "$binary" ] || Fail "$binary does not exist"
+headers=$("$objdump" -p "$binary") || Fail "$name: objdump cannot read it"
 got=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr '[:lower:]' '[:upper:]' | sort -u)
 want=$(printf '%s\n' "$@" | tr '[:lower:]' '[:upper:]' | sort -u)
 if [ "$got" != "$want" ]; then
-  echo "FAIL: $name imports $(echo $got), expected exactly $(echo $want)"
-  exit 1
+  Fail "$name imports $(echo $got), expected exactly $(echo $want)"
 fi
-echo "ok:   $name imports exactly $(echo $got)"
+Pass "$name imports exactly $(echo $got)"

@@ -7,39 +7,39 @@
 set -u
 objdump=$1 binary=$2 subsystem=$3 canary=$4
 name=$(basename "$binary")
-failed=0
-Fail() { echo "FAIL: $name: $1"; failed=1; }
-Pass() { echo "ok:   $name: $1"; }
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 
-[ -f "$binary" ] || { echo "FAIL: $binary does not exist"; exit 1; }
-headers=$("$objdump" -p "$binary") || { echo "FAIL: $name: objdump cannot read it"; exit 1; }
+[ -f "$binary" ] || Fail "$binary does not exist"
+headers=$("$objdump" -p "$binary") || Fail "$name: objdump cannot read it"
+FailLater
 flags=$(awk '/^DllCharacteristics/ { on = 1; next } on && /^\t\t/ { print $1; next } { on = 0 }' <<<"$headers")
 
-grep -qx 'DYNAMIC_BASE' <<<"$flags" && Pass "ASLR (DYNAMIC_BASE)" || Fail "no DYNAMIC_BASE, so no ASLR (--dynamicbase)"
+grep -qx 'DYNAMIC_BASE' <<<"$flags" && Pass "$name: ASLR (DYNAMIC_BASE)" || Fail "$name: no DYNAMIC_BASE, so no ASLR (--dynamicbase)"
 # Windows can only move an image that keeps its base relocations.
 if grep -qE 'Base Relocation Directory \[\.reloc\]' <<<"$headers" &&
    ! grep -qE '^Entry 5 0+ 0+ Base Relocation' <<<"$headers"; then
-  Pass "base relocations"
+  Pass "$name: base relocations"
 else
-  Fail "no base relocations, so Windows cannot move the image despite DYNAMIC_BASE"
+  Fail "$name: no base relocations, so Windows cannot move the image despite DYNAMIC_BASE"
 fi
-grep -qx 'NX_COMPAT' <<<"$flags" && Pass "DEP (NX_COMPAT)" || Fail "no NX_COMPAT, so no DEP (--nxcompat)"
+grep -qx 'NX_COMPAT' <<<"$flags" && Pass "$name: DEP (NX_COMPAT)" || Fail "$name: no NX_COMPAT, so no DEP (--nxcompat)"
 
 case $subsystem in
   gui) want='Windows GUI' ;;
   console) want='Windows CUI' ;;
 esac
-grep -qE "^Subsystem.*\($want\)" <<<"$headers" && Pass "subsystem $want" ||
-  Fail "subsystem is not $want: $(grep '^Subsystem' <<<"$headers")"
+grep -qE "^Subsystem.*\($want\)" <<<"$headers" && Pass "$name: subsystem $want" ||
+  Fail "$name: subsystem is not $want: $(grep '^Subsystem' <<<"$headers")"
 
 if [ "$canary" = canary ]; then
   # The executable is static, so the symbol table shows libssp's canary check
   # only if compiled code calls it.
   if "$objdump" -t "$binary" | grep -qE ' ___stack_chk_fail$'; then
-    Pass "stack protector"
+    Pass "$name: stack protector"
   else
-    Fail "no __stack_chk_fail, so no function has a stack canary (-fstack-protector-strong)"
+    Fail "$name: no __stack_chk_fail, so no function has a stack canary (-fstack-protector-strong)"
   fi
 fi
 
-exit $failed
+Verdict

@@ -12,20 +12,21 @@ folder=$1 expected=$2 version=$3 maintainer=$4 generated=$5 scratch=$6 licence=$
 . "$(dirname "$0")/find-package.sh"
 FindPackage "$folder" .deb
 deb=$Package
-failed=0
-fail() { echo "FAIL: $*" >&2; failed=1; }
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
+FailLater
 
 # The entries, sorted by path, against the list.
 if ! diff -u <(grep -v '^#' "$expected" | sort -k3) \
              <(timeout 60 dpkg-deb -c "$deb" | awk '{ print $1, $2, $6 }' | sort -k3); then
-  fail "the package's entries differ from $(basename "$expected") (- expected, + in the package)"
+  Fail "the package's entries differ from $(basename "$expected") (- expected, + in the package)"
 fi
 
 field() { timeout 60 dpkg-deb -f "$deb" "$1"; }
 ExpectField() {
   local got
   got=$(field "$1")
-  [ "$got" = "$2" ] || fail "control field $1 is '$got', expected '$2'"
+  [ "$got" = "$2" ] || Fail "control field $1 is '$got', expected '$2'"
 }
 ExpectField Package bezier
 ExpectField Version "$version"
@@ -34,7 +35,7 @@ ExpectField Priority optional
 ExpectField Architecture "$architecture"
 ExpectField Maintainer "$maintainer"
 synopsis=$(field Description | head -n1)
-[ "$synopsis" = "draw cubic Bezier curves with the mouse" ] || fail "the description starts '$synopsis'"
+[ "$synopsis" = "draw cubic Bezier curves with the mouse" ] || Fail "the description starts '$synopsis'"
 
 # The program links libc, libstdc++, libgcc, libX11, libXext, libXcursor, the
 # Wayland client and cursor libraries, xkbcommon, libdecor and zlib (for
@@ -42,9 +43,9 @@ synopsis=$(field Description | head -n1)
 # plugin libdecor loads at run time, none else.
 depends=$(field Depends | tr ',' '\n' | sed -E 's/^ *([^ ]+).*/\1/' | sort | tr '\n' ' ')
 want="libc6 libdecor-0-0 libdecor-0-plugin-1-cairo libgcc-s1 libstdc++6 libwayland-client0 libwayland-cursor0 libx11-6 libxcursor1 libxext6 libxkbcommon0 zlib1g "
-[ "$depends" = "$want" ] || fail "Depends names '$depends', expected '$want' (Depends: $(field Depends))"
+[ "$depends" = "$want" ] || Fail "Depends names '$depends', expected '$want' (Depends: $(field Depends))"
 
-UnpackPackage "$scratch" || fail "dpkg-deb -x failed"
+UnpackPackage "$scratch" || Fail "dpkg-deb -x failed"
 # The programs are built for the package's architecture.
 case $architecture in
   amd64) machine="Advanced Micro Devices X86-64" ;;
@@ -53,34 +54,34 @@ case $architecture in
 esac
 for program in bezier bezier-replay; do
   got=$(readelf -h "$scratch/usr/bin/$program" | sed -n 's/^ *Machine: *//p')
-  [ "$got" = "$machine" ] || fail "usr/bin/$program is for '$got', not the $architecture package's '$machine'"
+  [ "$got" = "$machine" ] || Fail "usr/bin/$program is for '$got', not the $architecture package's '$machine'"
 done
 for program in bezier bezier-replay; do
   # The section names, whatever the width of their numbers ("[ 9]", "[10]").
   sections=$(readelf -S -W "$scratch/usr/bin/$program" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\).*/\1/p')
-  [ -n "$sections" ] || fail "readelf lists no section of usr/bin/$program"
+  [ -n "$sections" ] || Fail "readelf lists no section of usr/bin/$program"
   # The symbols, the debugging information, and the compilers' .comment.
   if grep -qE '^(\.symtab|\.debug_.*|\.comment)$' <<<"$sections"; then
-    fail "usr/bin/$program is not stripped: $(grep -E '^(\.symtab|\.debug_.*|\.comment)$' <<<"$sections" | tr '\n' ' ')"
+    Fail "usr/bin/$program is not stripped: $(grep -E '^(\.symtab|\.debug_.*|\.comment)$' <<<"$sections" | tr '\n' ' ')"
   fi
 done
 for text in man/man1/bezier.1 man/man1/bezier-replay.1 doc/bezier/changelog; do
   built=$generated/$(sed 's#^man/man1/#man/#; s#^doc/bezier/#doc/#' <<<"$text")
   zcat "$scratch/usr/share/$text.gz" | cmp -s - "$built" ||
-    fail "usr/share/$text.gz is not the built $built, gzipped"
+    Fail "usr/share/$text.gz is not the built $built, gzipped"
 done
 
 copyright=$scratch/usr/share/doc/bezier/copyright
 head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-  fail "the copyright file does not start with the machine-readable Format line"
+  Fail "the copyright file does not start with the machine-readable Format line"
 # The paragraph of the files, then the licence's own: its text, indented one
 # space with "." for a blank line, is LICENSE after the copyright line.
 files=$(awk '/^Files:/ { on = 1 } on && /^$/ { exit } on' "$copyright")
 grep -qx 'Files: \*' <<<"$files" && grep -qx 'Copyright: 2026 The bezier authors' <<<"$files" &&
   grep -qx 'License: Expat' <<<"$files" ||
-  fail "the copyright file's Files paragraph is not: every file, 2026 The bezier authors, Expat: $files"
+  Fail "the copyright file's Files paragraph is not: every file, 2026 The bezier authors, Expat: $files"
 awk 'on { print } /^License: Expat$/ && seen++ { on = 1 }' "$copyright" | sed 's/^ //; s/^\.$//' |
-  cmp -s - <(tail -n +3 "$licence") || fail "the copyright file's Expat text is not LICENSE's"
+  cmp -s - <(tail -n +3 "$licence") || Fail "the copyright file's Expat text is not LICENSE's"
 
-[ $failed -eq 0 ] && echo "$(basename "$deb"): entries, control fields, Depends ($depends), stripped programs, pages as built, the Expat licence"
-exit $failed
+Verdict
+Pass "$(basename "$deb"): entries, control fields, Depends ($depends), stripped programs, pages as built, the Expat licence"

@@ -6,7 +6,7 @@
 # ends the test when there is none.
 FindPackage() {
   local found=("$1"/*"$2")
-  [ -f "${found[0]}" ] || { echo "FAIL: no $2 in $1" >&2; exit 1; }
+  [ -f "${found[0]}" ] || Fail "no $2 in $1"
   Package=${found[0]}
 }
 

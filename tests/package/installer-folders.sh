@@ -16,6 +16,8 @@
 #   installer-folders.sh FOLDER NEWER_FOLDER VERSION NEWER_VERSION
 #   (settings: tests/support/harness.sh)
 set -euo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 folder=$1 newer_folder=$2 version=$3 newer_version=$4
 installer=$folder/bezier-$version-setup.exe
 newer_installer=$newer_folder/bezier-$newer_version-setup.exe

@@ -5,6 +5,8 @@
 # exits, the quiet uninstall run in place still leaves nothing behind.
 #   installer-slow-exit.sh FOLDER VERSION   (settings: tests/support/harness.sh)
 set -euo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 folder=$1 version=$2
 installer=$folder/bezier-$version-setup.exe
 # shellcheck source=tests/support/wine-installer.sh

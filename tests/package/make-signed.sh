@@ -6,6 +6,8 @@
 #   make-signed.sh CPACK CONFIG FOLDER
 # FOLDER gets cert.pem (for osslsigncode verify -CAfile), zip/ and installer/.
 set -euo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 cpack=$1 config=$2 folder=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$folder"
@@ -27,7 +29,6 @@ makensis -V4 installer/_CPack_Packages/win32/NSIS/project.nsi >makensis.log 2>&1
 grep -E 'finalize|^signed' makensis.log
 logs=$(find . -name '*.log' -o -name '*Output*')
 if grep -l -F -f password $logs; then
-  echo "FAIL: the password is in the logs above" >&2
-  exit 1
+  Fail "the password is in the logs above"
 fi
 echo "no log holds the password: $(echo $logs | wc -w) logs searched"

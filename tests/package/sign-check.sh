@@ -15,6 +15,8 @@
 #  - a file signed with --description carries that description.
 #   sign-check.sh SIGN_SCRIPT PE_FILE WORK_FOLDER
 set -euo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 sign=$(realpath "$1") program=$(realpath "$2") work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
@@ -22,11 +24,7 @@ mkdir -p "$work"
 cd "$work"
 # shellcheck source=tests/package/throwaway-certificate.sh
 source "$here/throwaway-certificate.sh"
-failures=0
-Fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+FailLater
 Utc() { date -u -d "$1" '+%Y-%m-%d %H:%M:%S UTC'; }
 
 # Run WHAT STATUS OUT ERR SETTING=VALUE... -- SIGN_ARGUMENT...: sign.sh with
@@ -126,9 +124,6 @@ osslsigncode verify -CAfile good/cert.pem -in program.exe >verify.out 2>&1 ||
 grep -q '^	*Text description: bezier uninstaller$' verify.out ||
   Fail "the signature's description: $(grep -i description verify.out)"
 
-if [ "$failures" -ne 0 ]; then
-  echo "sign-check: $failures failures" >&2
-  exit 1
-fi
+Verdict
 echo "sign-check: notices with and without a certificate; expired, early, other-use and" \
   "missing-file settings refused before signing; a signature that does not verify fails"

@@ -7,6 +7,8 @@
 # that records the request and answers 500 (there is no network here).
 #   sign-timestamp.sh SIGN_SCRIPT PE_FILE WORK_FOLDER
 set -euo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 sign=$(realpath "$1") program=$(realpath "$2") work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
@@ -35,19 +37,19 @@ PYTHON
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -s port ] && break; sleep 0.1; done
-[ -s port ] || { echo "FAIL: the test's server did not start: $(cat server.log)" >&2; exit 1; }
+[ -s port ] || Fail "the test's server did not start: $(cat server.log)"
 url=http://127.0.0.1:$(cat port)/timestamp
 
 status=0
 BEZIER_SIGN_PKCS12=$PWD/cert.p12 BEZIER_SIGN_PASSWORD_FILE=$PWD/password BEZIER_SIGN_TIMESTAMP_URL=$url \
   bash "$sign" program.exe >sign.out 2>&1 || status=$?
-[ "$status" -ne 0 ] || { echo "FAIL: signing succeeded without its timestamp: $(cat sign.out)" >&2; exit 1; }
-grep -q "could not sign program.exe" sign.out || { echo "FAIL: sign.sh said: $(cat sign.out)" >&2; exit 1; }
+[ "$status" -ne 0 ] || Fail "signing succeeded without its timestamp: $(cat sign.out)"
+grep -q "could not sign program.exe" sign.out || Fail "sign.sh said: $(cat sign.out)"
 [ "$(cat request 2>/dev/null)" = "POST /timestamp application/timestamp-query" ] ||
-  { echo "FAIL: the server got '$(cat request 2>/dev/null)', expected the timestamp query at $url" >&2; exit 1; }
-cmp -s program.exe "$program" || { echo "FAIL: the failed signing changed the file" >&2; exit 1; }
+  Fail "the server got '$(cat request 2>/dev/null)', expected the timestamp query at $url"
+cmp -s program.exe "$program" || Fail "the failed signing changed the file"
 left=$(find . -mindepth 1 ! -name cert.pem ! -name password ! -name cert.p12 \
   ! -name program.exe ! -name port ! -name server.log ! -name request ! -name sign.out)
-[ -z "$left" ] || { echo "FAIL: files left: $left" >&2; exit 1; }
-if grep -q -F -f password sign.out; then echo "FAIL: the password is in sign.sh's output" >&2; exit 1; fi
+[ -z "$left" ] || Fail "files left: $left"
+if grep -q -F -f password sign.out; then Fail "the password is in sign.sh's output"; fi
 echo "the timestamp query went to $url; its refusal failed the signing (exit $status) and left the file alone"

@@ -23,6 +23,7 @@
 #include "render/surface.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/packed_position.h"
+#include "tools/arguments.h"
 #include "tools/image_writers.h"
 
 namespace fs = std::filesystem;
@@ -266,7 +267,7 @@ const char SmallEventText[] =
 // What some Windows editors put at the start of a UTF-8 file.
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
 
-const std::string Usage = "usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]";
+const std::string UsageLine = Usage;  // the tool's own
 
 // The editor writes only white and green, where red and blue agree: the
 // writers get an image of their own, with every channel different, and noise
@@ -556,9 +557,9 @@ TEST_F(ReplayTest, BadInputFailsWithExitTwoAndNoOutput) {
        "down " + std::string(50, '\xFF') + "\n", false,
        "bezier-replay: events.txt:1: 'down " + highBytesShown + "...' needs two numbers"},
       {"unknown option", "-x -o out.png events.txt", "down 1 2\n", false,
-       "bezier-replay: unknown option '-x' (" + Usage + ")"},
+       "bezier-replay: unknown option '-x' (" + UsageLine + ")"},
       {"-o without a name", "events.txt -o", "down 1 2\n", false,
-       "bezier-replay: -o needs a file name (" + Usage + ")"},
+       "bezier-replay: -o needs a file name (" + UsageLine + ")"},
       {"an option after --", "-o out.png -- -o", "down 1 2\n", false,
        "bezier-replay: cannot open '-o': No such file or directory"},
       {"two event files after --", "-o out.png -- events.txt -x", "down 1 2\n", false,
@@ -682,7 +683,7 @@ TEST_F(ReplayTest, SuccessfulRunReplacesAnExistingImage) {
 TEST_F(ReplayTest, HelpGoesToStandardOutput) {
   const ToolRun run = Replay("--help");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, Usage + "\n");
+  EXPECT_EQ(run.out, UsageLine + "\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -747,12 +748,12 @@ TEST_F(ReplayTest, TerminalIsNeitherReadNorWrittenUnasked) {
   };
   const std::vector<TerminalCase> Cases = {
       {"no arguments", "", 2,
-       "bezier-replay: no events file, and standard input is a terminal (" + Usage + ")\r\n"},
+       "bezier-replay: no events file, and standard input is a terminal (" + UsageLine + ")\r\n"},
       {"no events file", "-o out.png", 2,
-       "bezier-replay: no events file, and standard input is a terminal (" + Usage + ")\r\n"},
+       "bezier-replay: no events file, and standard input is a terminal (" + UsageLine + ")\r\n"},
       {"the image to the terminal", "events.txt", 2,
-       "bezier-replay: the image is binary: give -o, or send standard output to a file (" + Usage +
-           ")\r\n"},
+       "bezier-replay: the image is binary: give -o, or send standard output to a file (" +
+           UsageLine + ")\r\n"},
       {"an events file and -o", "-o out.png events.txt", 0, ""},
   };
   WriteText(In("events.txt"), SmallEventText);

@@ -8,6 +8,8 @@
 #   aarch64      (qemu-aarch64)       images, input forms, errors, the events file, the terminal
 #   same_bytes.sh EMULATOR TOOL NATIVE_TOOL WORK_FOLDER EVENTS...
 set -u
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 emulator=$1 tool=$2 native_tool=$3 work=$4
 shift 4
 
@@ -36,11 +38,7 @@ for events in "$@"; do events_files+=("$(realpath "$events")"); done
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-Fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+FailLater
 
 Native() { timeout 60 "$native_tool" "$@"; }
 Tested() { timeout 120 "$emulator_path" "$tool" "$@"; }
@@ -207,8 +205,5 @@ for check in "${checks[@]}"; do
   esac
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "same_bytes: $failures failures" >&2
-  exit 1
-fi
+Verdict
 echo "same_bytes: the $build and the native tool agree on ${#events_files[@]} event files"

@@ -13,19 +13,19 @@
 #    tool's for the lower-case name.
 #   windows_manners.sh EMULATOR WINDOWS_TOOL NATIVE_TOOL WORK_FOLDER EVENTS
 set -u
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 emulator=$1 windows_tool=$(realpath "$2") native_tool=$(realpath "$3") work=$4
 events=$(realpath "$5")
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
 cp "$events" picture.events
-failures=0
-Fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+FailLater
 Windows() { timeout 120 "$emulator" "$windows_tool" "$@"; }
-usage='usage: bezier-replay [-o OUT.png|OUT.ppm] [--] [EVENTS|-]'
+# The usage line as the native tool prints it, which its own tests compare with
+# the one the tool is built with (tools/arguments.h).
+usage=$(timeout 60 "$native_tool" --help) && [ -n "$usage" ] || Fail "the native tool printed no usage"
 
 # Expect WHAT STATUS OUT ERR ARGUMENT...: the run's exit code, standard output
 # and standard error, byte for byte (printf's escapes: \r\n is CR LF).
@@ -92,7 +92,4 @@ for name in upper.PNG mixed.Png upper.PPM mixed.Ppm; do
 done
 echo "output suffixes in any case: the native tool's images"
 
-if [ "$failures" -ne 0 ]; then
-  echo "windows_manners: $failures failures" >&2
-  exit 1
-fi
+Verdict

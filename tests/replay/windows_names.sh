@@ -9,16 +9,14 @@
 # the files a best fit would name left as they were.
 #   windows_names.sh EMULATOR WINDOWS_TOOL NATIVE_TOOL WORK_FOLDER EVENTS
 set -u
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 emulator=$(realpath "$(command -v "$1")") windows_tool=$(realpath "$2") native_tool=$(realpath "$3") work=$4
 events=$(realpath "$5")
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work" || exit 1
-failures=0
-Fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+FailLater
 Windows() { timeout 120 "$emulator" "$windows_tool" "$@"; }
 
 # Greek, Cyrillic, Chinese, an emoji outside the Basic Multilingual Plane (two
@@ -100,8 +98,5 @@ others=$(find . -mindepth 1 -maxdepth 1 ! -name picture.events ! -name 'native.*
   ! -name 'out.*' ! -name 'run.*' -printf '%f\n' | grep -v -F -e κύκλος -e круг -e 曲線 -e 🎨 -e εα)
 [ -z "$others" ] || Fail "other files were made: $others"
 
-if [ "$failures" -ne 0 ]; then
-  echo "windows_names: $failures failures" >&2
-  exit 1
-fi
+Verdict
 echo "windows_names: ${#names[@]} names read, written and named as given"

@@ -8,12 +8,10 @@
 # refused with exit code 2, and so is an unknown machine.
 #   install-groups.sh INSTALL_DEPS
 set -uo pipefail
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 install_deps=$1
-failures=0
-Fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+FailLater
 
 for machine in amd64 arm64; do
   export BEZIER_DEB_ARCH=$machine
@@ -47,5 +45,5 @@ BEZIER_DEB_ARCH=armhf bash "$install_deps" --list all >/dev/null 2>&1
 status=$?
 [ "$status" -eq 2 ] || Fail "an unknown machine (armhf) ended with $status, not 2"
 
-[ "$failures" -eq 0 ] || exit 1
+Verdict
 echo "install groups: passed"

@@ -16,10 +16,8 @@ set -euo pipefail
 test_sh=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/bezier-test-command.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-Fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
 
 tree=$work/tree
 mkdir -p "$tree/scripts"
@@ -183,4 +181,4 @@ Run 8 amd64 leaves
 Gone "$tree/build/leaves/escaped.pid"
 grep -q '^test: ended what the configuration left running: .*sleep' "$tree/build/leaves/test.log" ||
   Fail "the log does not name what was left running"
-echo "test.sh: side by side, one at a time, skipped on arm64, failures shown again, stopped by a failure and by Ctrl-C, nothing left running"
+Pass "test.sh: side by side, one at a time, skipped on arm64, failures shown again, stopped by a failure and by Ctrl-C, nothing left running"

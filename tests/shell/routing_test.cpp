@@ -136,7 +136,7 @@ TEST_F(RoutingTest, ButtonsHandTheEditorTheLow32BitsOfLParam) {
   const LPARAM wide = LPARAM(uint64_t(0x7F00000000000000) | Pack(17, 23));
   WindowProc(fake::Window, WM_LBUTTONDOWN, 1, wide);
   EXPECT_CALLS({ToDefault(WM_LBUTTONDOWN, 1, wide)});
-  const fake::LitPixels dot = {{23u * 1280 + 17, MarkerColour}};
+  const fake::LitPixels dot = {{23u * SurfaceWidth + 17, MarkerColour}};
   EXPECT_TRUE(LitSurface() == dot);
   EXPECT_EQ(PressPosition.x, 17);
   EXPECT_EQ(PressPosition.y, 23);

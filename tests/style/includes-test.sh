@@ -22,7 +22,8 @@ printf '#include <cstdint>\n#include "render/line.h"\n' >"$tree/render/line.cpp"
 printf '#ifdef _WIN32\n#include <windows.h>\n#endif\n' >"$tree/platform/win32.h"
 printf '#include <gtest/gtest.h>\n' >"$tree/tests/any.cpp"
 
-Fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/support/verdict.sh
+. "$here/../support/verdict.sh"
 Expect() {  # Expect CODE LINES...: check.sh's exit code and its exact output
   local code=$1 output status=0
   shift

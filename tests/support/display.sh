@@ -27,20 +27,24 @@ SupportDir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$SupportDir/build.sh"
 # shellcheck source=cmake/wine-prefix.sh
 . "$SupportDir/../../cmake/wine-prefix.sh"
+# shellcheck source=tests/support/verdict.sh
+. "$SupportDir/verdict.sh"
 
-TEST_NAME=${TEST_NAME:-$(basename "$0" .sh)}
 # These are X11 tests, also on a Wayland desktop: the program and the layer's
 # probes take the X server they are given, not the compositor around them.
 export BEZIER_PLATFORM=x11
 unset WAYLAND_DISPLAY
-Work=$(mktemp -d "${TMPDIR:-/tmp}/bezier-$TEST_NAME.XXXXXX")
 
-# The program's window as every script finds it: the class and title the shell
-# gives it (shell/window.h), and its client area, the size of the surface.
-WindowClass=Bezier
-WindowTitle="Bezier curves  sse2"
-ClientWidth=1280
-ClientHeight=1024
+# The program's window as every script finds it: WindowClass and WindowTitle,
+# the class and title the shell gives it, and ClientWidth and ClientHeight, its
+# client area, the size of the surface; the build writes them from the
+# program's own names (cmake/BezierTests.cmake).
+[ -r "$Build/tests/support/window.sh" ] ||
+  Fail "$Build/tests/support/window.sh is missing: configure the build with tests"
+# shellcheck source=/dev/null # written by the build
+. "$Build/tests/support/window.sh"
+readonly WindowClass WindowTitle ClientWidth ClientHeight
+Work=$(mktemp -d "${TMPDIR:-/tmp}/bezier-$TEST_NAME.XXXXXX")
 # The screen is larger than the window, so that a drag can end outside it.
 ScreenSize=1600x1200
 ScreenDepth=24
@@ -55,11 +59,6 @@ BackgroundPid=
 ExitCode=
 LastStarted=
 declare -A Watchers=()  # name of a background command: its watching subshell
-
-Fail() {
-  echo "FAIL [$TEST_NAME]: $*" >&2
-  exit 1
-}
 
 Note() {
   echo "[$TEST_NAME] $*"

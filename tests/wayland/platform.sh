@@ -32,12 +32,12 @@ WindowShell() {
   timeout 10 swaymsg -t get_tree -r | python3 -c '
 import json, sys
 def walk(node):
-    if node.get("app_id") == "bezier" or (node.get("window_properties") or {}).get("class") == "Bezier":
+    if node.get("app_id") == "bezier" or (node.get("window_properties") or {}).get("class") == sys.argv[1]:
         print(node.get("shell"))
         sys.exit(0)
     for child in node.get("nodes", []) + node.get("floating_nodes", []):
         walk(child)
-walk(json.load(sys.stdin))'
+walk(json.load(sys.stdin))' "$WindowClass"
 }
 
 ShellShown() {

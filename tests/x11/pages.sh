@@ -12,8 +12,9 @@ set -euo pipefail
 Probe=$1 readelf=$2 largest=$3
 # shellcheck source=tests/support/build.sh
 . "$(dirname "$0")/../support/build.sh"
-Fail() { echo "FAIL [x11.pages]: $*" >&2; exit 1; }
-Note() { echo "[x11.pages] $*"; }
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
+Note() { echo "[$TEST_NAME] $*"; }
 for file in "$Program" "$Probe"; do
   name=$(basename "$file")
   read -r address size <<<"$("$readelf" -sW "$file" | awk '$8 == "Surface" && $4 == "OBJECT" { print $2, $3 }')"

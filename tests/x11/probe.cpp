@@ -1,7 +1,8 @@
 // x11-probe: drives the X11 layer with the shell's own start-up, frame loop
 // and shutdown (shell/window.cpp, built for the probe with recorded_calls.h),
-// and a procedure that prints every message it gets, so that the scripts
-// beside it can check what a virtual display shows and which messages arrive.
+// and the shell's own procedure behind one that prints every message, so that
+// the scripts beside it can check what a virtual display shows and which
+// messages arrive.
 // One mode per command line:
 //   messages          the program's course: start-up, frame loop, shutdown
 //   quit-order GO     as messages, but posts the quit message once GO exists
@@ -18,6 +19,7 @@
 #include "platform/win32.h"
 #include "render/surface.h"
 #include "shell/window.h"
+#include "shell/wndproc.h"
 #include "tests/support/packed_position.h"
 
 static int ProcedureDepth;
@@ -45,8 +47,10 @@ static const char* NameOf(UINT message) {
 }
 
 // Prints each message as it arrives: "dispatched" when DispatchMessageA brought
-// it, "sent" when the layer called the procedure from inside another call.
-// It answers as the program's procedure does, without the editor.
+// it, "sent" when the layer called the procedure from inside another call;
+// then hands it to the shell's own procedure, whose answer it gives. So the
+// editor sees the scripts' presses too; the scripts that compare the screen
+// with a pattern press no button before they look.
 static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ++ProcedureDepth;
   const char* origin = Dispatching && ProcedureDepth == 1 ? "dispatched" : "sent";
@@ -60,12 +64,7 @@ static LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LP
   }
   fflush(stdout);
   if (hwnd != MainWindow && MainWindow != nullptr) printf("wrong window handle\n");
-  LRESULT result = 0;
-  if ((message == WM_KEYDOWN && wParam == VK_ESCAPE) || message == WM_DESTROY) {
-    PostQuitMessage(0);
-  } else if (!(message == WM_KEYDOWN && wParam == VK_UP)) {
-    result = DefWindowProcA(hwnd, message, wParam, lParam);
-  }
+  LRESULT result = WindowProc(hwnd, message, wParam, lParam);
   --ProcedureDepth;
   return result;
 }
