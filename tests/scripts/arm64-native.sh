@@ -10,11 +10,9 @@
 #   arm64-native.sh SOURCE_DIR SCRATCH
 set -uo pipefail
 source_dir=$1 scratch=$2
-failures=0
-Fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
+FailLater
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -24,8 +22,7 @@ if ! (cd "$source_dir" && cmake --preset native -B "$arm64" \
   -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 -DCMAKE_CROSSCOMPILING=OFF \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$scratch/arm64-configure.log" 2>&1); then
   cat "$scratch/arm64-configure.log"
-  echo "FAIL: the native preset does not configure as on an arm64 machine"
-  exit 1
+  { Fail "the native preset does not configure as on an arm64 machine"; exit 1; }
 fi
 
 grep -qx 'CMAKE_CROSSCOMPILING:[A-Z]*=OFF' "$arm64/CMakeCache.txt" ||
@@ -84,5 +81,5 @@ elif ! grep -q 'this is a 32-bit ARM system (armv7l' "$scratch/armhf-configure.l
   Fail "a 32-bit ARM configuration fails without saying why: $(grep -A3 'Error' "$scratch/armhf-configure.log")"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "arm64 native configuration: passed"
+Verdict
+Pass "arm64 native configuration"

@@ -15,11 +15,10 @@ lists=$(apt-config shell dir Dir::State::Lists/d | sed -n "s/^dir='\(.*\)'$/\1/p
 lists=${lists:-/var/lib/apt/lists/}
 . /etc/os-release
 suite=${VERSION_CODENAME:?no VERSION_CODENAME in /etc/os-release}
-failures=0 checked=0
-Fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+checked=0
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
+FailLater
 
 rm -rf "$scratch"
 mkdir -p "$scratch/parts" "$scratch/preferences"
@@ -83,6 +82,6 @@ for machine in amd64 arm64; do
   done
 done
 
-[ "$failures" -eq 0 ] || exit 1
+Verdict
 [ "$checked" -gt 0 ] || exit 77
-echo "install resolves: passed"
+Pass "install resolves"

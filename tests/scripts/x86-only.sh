@@ -8,11 +8,9 @@
 #   x86-only.sh SCRIPTS_DIR SCRATCH
 set -uo pipefail
 scripts=$1 scratch=$2
-failures=0
-Fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=tests/support/verdict.sh
+. "$(dirname "$0")/../support/verdict.sh"
+FailLater
 
 rm -rf "$scratch"
 mkdir -p "$scratch/scripts"
@@ -43,5 +41,5 @@ for command in "run.sh --windows" "package.sh zip" "package.sh installer"; do
   done
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "x86-only commands: passed"
+Verdict
+Pass "x86-only commands"
