@@ -7,9 +7,8 @@
 # in sway, weston's wayland backend passed no pointer events on to its
 # clients here. The window has its frame, a title bar above the client area;
 # the client area is exactly 1280 x 1024 device pixels of the program's first
-# picture; Escape ends the program. (Drawing is not checked here: weston
-# showed no picture after the first one now and then, though the program
-# committed each and weston released the buffers.)
+# picture; drawn by weston's pointer, it shows byte for byte what
+# bezier-replay draws; Escape ends the program.
 #   E2E_BUILD=build/native tests/wayland/weston.sh SCALE
 # shellcheck source=tests/support/harness.sh
 source "$(dirname "$0")/../support/harness.sh"
@@ -96,6 +95,14 @@ Framed() {
 }
 WaitUntil 60 "the client area with libdecor's title bar above it" Framed
 Note "the client area is at ($ClientX, $ClientY) on the X screen"
+# Drawn by weston's pointer: the corners, and a drag that ends off the window,
+# each picture after the first byte for byte bezier-replay's. The X pointer
+# first leaves weston's X window (the screen is larger) and comes back:
+# without that crossing, weston's x11 backend often gave no client a single
+# pointer event (always at scale 2 here), while its keyboard worked.
+timeout 10 xdotool mousemove 3150 2750
+sleep 0.1
+DrawAndExpect "$(dirname "$0")/../e2e/draw.events"
 # Escape, through weston's keyboard, ends the program with 0.
 EscapeEndsWithZero
 Note "weston at scale $scale: libdecor's frame around a client area of ${ClientWidth}x$ClientHeight device pixels"
