@@ -27,27 +27,6 @@ EM_JS(int, NodeIsSameFile, (int descriptor, const char* path), {
 });
 // clang-format on
 
-// Node's streams carry bytes as they are: nothing to change.
-void UseBinaryStdio() {}
-
-const char LineEnd[] = "\n";
-
-void WriteText(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
-
-std::filesystem::path PathOf(const std::string& name) { return name; }
-
-std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
-}
-
-const char TemporaryPrefix[] = ".replay-";
-
-bool IsReadOnly(const std::filesystem::path&) { return false; }
-
-bool IsSystemHelpOption(const char*) { return false; }
-
-bool IsInvalidName(const std::string&) { return false; }
-
 static bool IsStandardStream(int descriptor) { return descriptor >= 0 && descriptor <= 2; }
 
 bool IsTerminal(std::FILE* stream) {
@@ -63,5 +42,3 @@ bool IsSameFile(std::FILE* stream, const std::filesystem::path& path) {
   if (fstat(descriptor, &open) != 0 || stat(path.c_str(), &named) != 0) return false;
   return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
-
-int main(int argc, char** argv) { return ReplayMain(argc, argv); }
