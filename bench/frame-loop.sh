@@ -73,18 +73,8 @@ StartDisplay
 # A Wine prefix of this run's own, so its wineserver is the program's alone.
 PrepareWinePrefix
 
-# CpuNanoseconds PID...: CPU nanoseconds of processes, all their threads.
-CpuNanoseconds() {
-  local total=0 pid task
-  for pid in "$@"; do
-    for task in /proc/"$pid"/task/*/schedstat; do
-      [ -r "$task" ] && total=$((total + $(cut -d' ' -f1 "$task" 2>/dev/null || echo 0)))
-    done
-  done
-  echo "$total"
-}
-
-NowNanoseconds() { date +%s%N; }
+# shellcheck source=bench/cpu-time.sh
+. "$here/bench/cpu-time.sh"
 
 # Measure LABEL SYSCALL-ID KIND COMMAND...: runs COMMAND, lets it settle, and
 # appends "LABEL rest-cpu/s passes/s median-us p99-us cpu-per-click-us

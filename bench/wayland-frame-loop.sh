@@ -49,16 +49,8 @@ chmod 755 "$Work/rest-loop"
 StartCompositor 1
 Compositor=$(cat "$Work/sway.pid")
 
-CpuNanoseconds() {
-  local total=0 pid task
-  for pid in "$@"; do
-    for task in /proc/"$pid"/task/*/schedstat; do
-      [ -r "$task" ] && total=$((total + $(cut -d' ' -f1 "$task" 2>/dev/null || echo 0)))
-    done
-  done
-  echo "$total"
-}
-NowNanoseconds() { date +%s%N; }
+# shellcheck source=bench/cpu-time.sh
+. "$here/bench/cpu-time.sh"
 
 # Measure LABEL COMMAND...: appends "LABEL rest-cpu/s passes/s cpu-per-click-us
 # program-rest-cpu/s" to results.
