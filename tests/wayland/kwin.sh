@@ -24,7 +24,7 @@ command -v kwin_wayland >/dev/null || Fail "kwin_wayland is not installed (scrip
 # The packaged binary carries a file capability, which a container may refuse
 # to execute; a copy has none. Where even the copy cannot run, kwin cannot run
 # here: skipped.
-cp /usr/bin/kwin_wayland "$Work/kwin_wayland"
+cp "$(command -v kwin_wayland)" "$Work/kwin_wayland"
 if ! timeout 20 "$Work/kwin_wayland" --version >"$Work/kwin-version.out" 2>&1; then
   echo "kwin_wayland cannot run here: $(cat "$Work/kwin-version.out")"
   exit 77
