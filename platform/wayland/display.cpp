@@ -171,6 +171,8 @@ static void Global(void*, wl_registry*, uint32_t name, const char* interface, ui
   } else if (strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
     Bound.decorations = static_cast<zxdg_decoration_manager_v1*>(
         Bind(name, &zxdg_decoration_manager_v1_interface, version, 1));
+  } else if (strcmp(interface, "gtk_shell1") == 0) {
+    Bound.wholeLogicalPositions = true;  // seen, not bound
   }
 }
 static void GlobalRemove(void*, wl_registry*, uint32_t name) { RemoveOutput(name); }

@@ -22,6 +22,11 @@ command -v mutter >/dev/null || Fail "mutter is not installed (scripts/install-d
 # device pixels to its right at every scale; the X screen is larger, so that
 # the X pointer can leave mutter's window.
 MonitorWidth=2400 MonitorHeight=2000
+# In its logical layout, mutter's X window is the monitor in logical pixels,
+# 1920 x 1600 of them: it shows the monitor scaled down, not its device pixels.
+if [ "$layout" = logical ]; then
+  MonitorWidth=$(python3 -c "print(round(1920 * $scale))") MonitorHeight=$(python3 -c "print(round(1600 * $scale))")
+fi
 ScreenSize=3200x2800
 StartDisplay
 export XDG_RUNTIME_DIR=$Work/runtime
@@ -37,7 +42,7 @@ StartInBackground bus dbus-daemon --session --nofork --nopidfile --address="unix
 WaitUntil 10 "the session bus to open its socket" test -S "$Work/bus"
 StartInBackground mutter env -i PATH="$PATH" HOME="$Work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
   DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="unix:path=$Work/bus" GSETTINGS_BACKEND=keyfile \
-  MUTTER_DEBUG_DUMMY_MODE_SPECS=${MonitorWidth}x$MonitorHeight MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
+  MUTTER_DEBUG_DUMMY_MODE_SPECS="${MonitorWidth}x$MonitorHeight" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
   mutter --nested --wayland --no-x11 --wayland-display=mutter-1
 MutterAnswers() {
   HasEnded mutter && Fail "mutter ended as it started: $(cat "$Work/mutter.err")"
@@ -51,11 +56,15 @@ if [ -n "${E2E_SANITIZED:-}" ]; then
 fi
 BEZIER_PLATFORM=wayland WAYLAND_DISPLAY=mutter-1 StartProgram
 
+# What the X screen shows of the monitor, in its pixels.
+ViewWidth=$MonitorWidth ViewHeight=$MonitorHeight
+[ "$layout" = physical ] || ViewWidth=1920 ViewHeight=1600
+
 # mutter draws its cursor into its monitor: the pointer goes to the monitor's
 # last pixel first, off the client area, where the cursor's image lies off
 # the monitor.
 ShotClient() {
-  timeout 10 xdotool mousemove $((MonitorWidth - 1)) $((MonitorHeight - 1))
+  timeout 10 xdotool mousemove $((ViewWidth - 1)) $((ViewHeight - 1))
   sleep 0.05
   timeout 20 import -silent -window root -depth 8 "$Work/root.ppm"
   timeout 20 convert "$Work/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${ClientX}+${ClientY}" +repage \
@@ -63,14 +72,14 @@ ShotClient() {
 }
 
 # mutter places the window where it likes: the client area is found on the
-# monitor as the 1280 x 1024 black rectangle the program shows first, and
-# nothing else on it is black.
+# monitor as the solid black rectangle the program shows first, and nothing
+# else on it is black; in the physical layout exactly 1280 x 1024.
 BlackClientArea() {
   ExpectRunning
   ClientX=0 ClientY=0
   ShotClient "$Work/screen.rgb"
   local found
-  found=$(python3 - "$Work/root.ppm" "$MonitorWidth" "$MonitorHeight" <<'EOP'
+  found=$(python3 - "$Work/root.ppm" "$ViewWidth" "$ViewHeight" <<'EOP'
 import sys
 data = open(sys.argv[1], 'rb').read()
 magic, size, depth, pixels = data.split(b'\n', 3)
@@ -90,10 +99,13 @@ for y in range(h):
 print(left, top, right - left + 1, bottom - top + 1, count)
 EOP
 )
-  local width height count
-  read -r ClientX ClientY width height count <<<"$found"
-  echo "black on the monitor: ${width}x$height at ($ClientX, $ClientY), $count pixels" >"$Work/found.out"
-  [ "$width" = "$ClientWidth" ] && [ "$height" = "$ClientHeight" ] && [ "$count" = $((width * height)) ]
+  read -r ClientX ClientY BlackWidth BlackHeight count <<<"$found"
+  echo "black on the monitor: ${BlackWidth}x$BlackHeight at ($ClientX, $ClientY), $count pixels" >"$Work/found.out"
+  [ "$count" = $((BlackWidth * BlackHeight)) ] || return 1
+  # In the logical layout, a window's worth of it (the X screen shows it
+  # scaled; the size is checked below).
+  [ "$layout" = logical ] && { [ "$BlackWidth" -ge 1000 ] && [ "$BlackHeight" -ge 800 ]; return; }
+  [ "$BlackWidth" = "$ClientWidth" ] && [ "$BlackHeight" = "$ClientHeight" ]
 }
 # The frame: libdecor's title bar lies above the client area, neither the
 # client's black nor mutter's background.
@@ -106,6 +118,20 @@ Framed() {
 }
 WaitUntil 60 "the client area, 1280x1024 black device pixels, with libdecor's title bar above it" Framed
 Note "the client area is at ($ClientX, $ClientY) on the X screen"
+# At a fractional scale mutter 43 resamples a viewport (it places the window
+# at whole logical pixels): the layer shows the picture at buffer scale 1,
+# 1280 x 1024 logical pixels as mutter shows X11 windows, which the X screen
+# shows within a pixel's blur at its edges (the viewport's would be 1024 x
+# 820). Not 1:1, so neither drawn nor compared; Escape ends it.
+if [ "$layout" = logical ]; then
+  if [ $((ClientWidth - BlackWidth)) -gt 1 ] || [ $((ClientHeight - BlackHeight)) -gt 1 ] ||
+    [ "$BlackWidth" -gt "$ClientWidth" ] || [ "$BlackHeight" -gt "$ClientHeight" ]; then
+    Fail "the window shows ${BlackWidth}x$BlackHeight logical pixels at scale $scale, not ${ClientWidth}x$ClientHeight (buffer scale 1)"
+  fi
+  EscapeEndsWithZero
+  Note "mutter at scale $scale ($layout): the window at buffer scale 1, ${BlackWidth}x$BlackHeight logical pixels black"
+  exit 0
+fi
 # Drawn by mutter's pointer: the corners, and a drag that ends off the
 # window, each picture after the first byte for byte bezier-replay's. The X
 # pointer first leaves mutter's X window and comes back, as for weston.
