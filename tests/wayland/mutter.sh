@@ -40,7 +40,7 @@ fi
 # mutter wants a session bus: one of the test's own.
 StartInBackground bus dbus-daemon --session --nofork --nopidfile --address="unix:path=$Work/bus"
 WaitUntil 10 "the session bus to open its socket" test -S "$Work/bus"
-StartInBackground mutter env -i PATH="$PATH" HOME="$Work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
+StartInBackground mutter env -i PATH="$PATH" BEZIER_TEST_RUN="${BEZIER_TEST_RUN:-}" HOME="$Work/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
   DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="unix:path=$Work/bus" GSETTINGS_BACKEND=keyfile \
   MUTTER_DEBUG_DUMMY_MODE_SPECS="${MonitorWidth}x$MonitorHeight" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
   mutter --nested --wayland --no-x11 --wayland-display=mutter-1
