@@ -104,7 +104,7 @@ EOP
   [ "$count" = $((BlackWidth * BlackHeight)) ] || return 1
   # In the logical layout, a window's worth of it (the X screen shows it
   # scaled; the size is checked below).
-  [ "$layout" = logical ] && { [ "$BlackWidth" -ge 1000 ] && [ "$BlackHeight" -ge 800 ]; return; }
+  [ "$layout" = logical ] && { [ "$BlackWidth" -ge 600 ] && [ "$BlackHeight" -ge 480 ]; return; }
   [ "$BlackWidth" = "$ClientWidth" ] && [ "$BlackHeight" = "$ClientHeight" ]
 }
 # The frame: libdecor's title bar lies above the client area, neither the
@@ -118,18 +118,24 @@ Framed() {
 }
 WaitUntil 60 "the client area, 1280x1024 black device pixels, with libdecor's title bar above it" Framed
 Note "the client area is at ($ClientX, $ClientY) on the X screen"
-# At a fractional scale mutter 43 resamples a viewport (it places the window
-# at whole logical pixels): the layer shows the picture at buffer scale 1,
-# 1280 x 1024 logical pixels as mutter shows X11 windows, which the X screen
-# shows within a pixel's blur at its edges (the viewport's would be 1024 x
-# 820). Not 1:1, so neither drawn nor compared; Escape ends it.
+# In the logical layout the X screen shows the window in logical pixels,
+# within a pixel's blur at its edges: at a whole scale s, 1280 / s x 1024 / s
+# of them (buffer scale s, 1:1 on the monitor, measured by its screen cast);
+# at a fractional one, where mutter 43 resamples a viewport (it places the
+# window at whole logical pixels), 1280 x 1024, the layer drawing at buffer
+# scale 1 as mutter shows X11 windows (the viewport's would be 1024 x 820).
+# Not shown 1:1 here, so neither drawn nor compared; Escape ends it.
 if [ "$layout" = logical ]; then
-  if [ $((ClientWidth - BlackWidth)) -gt 1 ] || [ $((ClientHeight - BlackHeight)) -gt 1 ] ||
-    [ "$BlackWidth" -gt "$ClientWidth" ] || [ "$BlackHeight" -gt "$ClientHeight" ]; then
-    Fail "the window shows ${BlackWidth}x$BlackHeight logical pixels at scale $scale, not ${ClientWidth}x$ClientHeight (buffer scale 1)"
+  read -r wantWidth wantHeight <<<"$(python3 -c "
+s = $scale
+whole = s == int(s)
+print($ClientWidth // int(s) if whole else $ClientWidth, $ClientHeight // int(s) if whole else $ClientHeight)")"
+  if [ $((wantWidth - BlackWidth)) -gt 1 ] || [ $((wantHeight - BlackHeight)) -gt 1 ] ||
+    [ "$BlackWidth" -gt "$wantWidth" ] || [ "$BlackHeight" -gt "$wantHeight" ]; then
+    Fail "the window shows ${BlackWidth}x$BlackHeight logical pixels at scale $scale, not ${wantWidth}x$wantHeight"
   fi
   EscapeEndsWithZero
-  Note "mutter at scale $scale ($layout): the window at buffer scale 1, ${BlackWidth}x$BlackHeight logical pixels black"
+  Note "mutter at scale $scale ($layout): the window ${BlackWidth}x$BlackHeight logical pixels black"
   exit 0
 fi
 # Drawn by mutter's pointer: the corners, and a drag that ends off the
