@@ -30,9 +30,11 @@ all=(
   libpng-dev zlib1g-dev
   # the Wayland layer: its libraries, wayland-scanner and the protocols' XML,
   # the keymaps' library, libdecor and the plugin it loads; its tests'
-  # compositors (kwin for the fractional scale) and screen reader
+  # compositors (kwin for the fractional scale, mutter with a session bus of
+  # its own) and screen reader
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
   libdecor-0-dev libdecor-0-plugin-1-cairo sway weston kwin-wayland grim
+  mutter dbus-daemon
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
   clang libclang-rt-14-dev

@@ -52,7 +52,9 @@ wl_output* FirstOutput() { return OutputCount > 0 ? Outputs[0].output : nullptr;
 
 // A sway output at 1.25 says scale 2 and a mode of 1600 x 1200, and its
 // xdg-output says the logical size 1280 x 960: the true scale is the mode's
-// width over the logical width.
+// width over the logical width, where wl_output.scale is that rounded up. A
+// mutter output at 2 whose logical size is its mode (its default layout, in
+// device pixels) says scale 2, and 2 it is.
 double OutputScale(wl_output* output) {
   const Output* found = output ? Find(output) : nullptr;
   if (!found && OutputCount > 0) found = &Outputs[0];
@@ -61,7 +63,9 @@ double OutputScale(wl_output* output) {
   int modeWidth = turned ? found->modeHeight : found->modeWidth;
   if (found->logicalWidth > 0 && modeWidth > 0) {
     double scale = double(modeWidth) / found->logicalWidth;
-    if (std::fabs(scale - found->scale) > 1e-6 && scale > 0) return scale;
+    if (std::fabs(scale - found->scale) > 1e-6 && scale > 0 &&
+        int(std::ceil(scale - 1e-6)) == found->scale)
+      return scale;
   }
   return found->scale > 0 ? found->scale : 1;
 }
@@ -167,6 +171,8 @@ static void Global(void*, wl_registry*, uint32_t name, const char* interface, ui
   } else if (strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
     Bound.decorations = static_cast<zxdg_decoration_manager_v1*>(
         Bind(name, &zxdg_decoration_manager_v1_interface, version, 1));
+  } else if (strcmp(interface, "gtk_shell1") == 0) {
+    Bound.wholeLogicalPositions = true;  // seen, not bound
   }
 }
 static void GlobalRemove(void*, wl_registry*, uint32_t name) { RemoveOutput(name); }

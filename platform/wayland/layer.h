@@ -31,6 +31,10 @@ struct WaylandGlobals {
   wp_viewporter* viewporter;
   wp_fractional_scale_manager_v1* fractionalScale;
   zxdg_decoration_manager_v1* decorations;
+  // GNOME's compositor (it alone offers gtk_shell1): mutter 43 places a
+  // window at whole logical pixels, so a viewport at a fractional scale is
+  // resampled there.
+  bool wholeLogicalPositions;
 };
 const WaylandGlobals& Globals();
 // The scale the compositor gives the output, fractional where xdg-output's

@@ -66,8 +66,13 @@ static double SurfaceScale() {
 int CursorScale() { return int(std::ceil(SurfaceScale() - 1e-9)); }
 
 // Where the compositor cannot be told a scale that shows the picture 1:1
-// (no viewporter at a fractional scale), the buffer is the surface and the
-// compositor scales it, as it scales X11 clients.
+// (no viewporter at a fractional scale), or cannot show it 1:1 (a window at
+// whole logical positions, without wp_fractional_scale_v1), the buffer is the
+// surface and the compositor scales it, as it scales X11 clients.
+static bool ExactAtFractionalScales() {
+  return Globals().viewporter && (Globals().fractionalScale || !Globals().wholeLogicalPositions);
+}
+
 static Layout LayoutAt(double scale) {
   Layout layout = {ClientWidth, ClientHeight, ClientWidth, ClientHeight, 1, false};
   int whole = int(std::lround(scale));
@@ -76,7 +81,7 @@ static Layout LayoutAt(double scale) {
     layout.logicalWidth = ClientWidth / whole;
     layout.logicalHeight = ClientHeight / whole;
     layout.bufferScale = whole;
-  } else if (Globals().viewporter && scale > 0) {
+  } else if (ExactAtFractionalScales() && scale > 0) {
     layout.logicalWidth = int(std::ceil(ClientWidth / scale - 1e-9));
     layout.logicalHeight = int(std::ceil(ClientHeight / scale - 1e-9));
     layout.bufferWidth = int(std::lround(layout.logicalWidth * scale));
