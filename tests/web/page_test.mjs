@@ -261,7 +261,11 @@ const Cases = {
   // every engine runs before the program's.
   async "no-canvas"(browser) {
     const copy = join(work, "no-canvas.html");
-    const noContext = "<script>HTMLCanvasElement.prototype.getContext = function () { return null; };</script>";
+    // The console's warnings and errors are kept too: the error box's text goes there as well.
+    const noContext = "<script>HTMLCanvasElement.prototype.getContext = function () { return null; };" +
+      "window.bezierConsole = [];" +
+      "for (const level of ['warn', 'error']) console[level] = (...words) => bezierConsole.push([level, words.join(' ')]);" +
+      "</script>";
     writeFileSync(copy, readFileSync(pagePath, "utf8").replace("<head>", `<head>${noContext}`));
     await browser.navigate(pathToFileURL(copy).href);
     await waitFor(browser, "typeof Module !== 'undefined' && Module.exitCode !== undefined", "the program to end");
@@ -272,6 +276,8 @@ const Cases = {
     check(await browser.evaluate("document.querySelectorAll('canvas').length") === 0, "a canvas on the page");
     check(await browser.evaluate("document.getElementById('bezier-caption').getClientRects().length") === 0,
           "the caption is shown without a picture");
+    const logged = await browser.evaluate("JSON.stringify(bezierConsole)");
+    check(logged === JSON.stringify([["warn", "Startup failed."]]), `the console: ${logged}`);
   },
 
   // The ratio changes at the same CSS size of the viewport, as when the window
