@@ -53,7 +53,7 @@ Compositor=$(cat "$Work/sway.pid")
 . "$here/bench/cpu-time.sh"
 
 # Measure LABEL COMMAND...: appends "LABEL rest-cpu/s passes/s cpu-per-click-us
-# program-rest-cpu/s" to results.
+# program-rest-cpu/s program-cpu-per-click-us" to results.
 Measure() {
   local label=$1
   shift
@@ -72,7 +72,7 @@ Measure() {
     sleep "$seconds"
   fi
   c1=$(CpuNanoseconds "$program"); s1=$(CpuNanoseconds "$Compositor"); t1=$(NowNanoseconds)
-  local rest own rate per_click='-'
+  local rest own rate per_click='-' own_click='-'
   rest=$(awk -v c=$((c1 - c0 + s1 - s0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.4f", c / t}')
   own=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN {printf "%.4f", c / t}')
   rate=$(awk -v n="${passes:-0}" -v t=$((t1 - t0)) 'BEGIN {printf "%.1f", n / (t / 1e9)}')
@@ -89,19 +89,20 @@ Measure() {
     sleep 0.5
     c1=$(CpuNanoseconds "$program"); s1=$(CpuNanoseconds "$Compositor")
     per_click=$(awk -v c=$((c1 - c0 + s1 - s0)) -v n="$sent" 'BEGIN {printf "%.1f", c / n / 1000}')
+    own_click=$(awk -v c=$((c1 - c0)) -v n="$sent" 'BEGIN {printf "%.1f", c / n / 1000}')
     Hand move 640 600
     PressKey Escape
     for _ in $(seq 100); do HasEnded "$label" && break; sleep 0.1; done
   fi
   EndInBackground "$label"
-  echo "$label $rest $rate $per_click $own" >>"$Work/results"
+  echo "$label $rest $rate $per_click $own $own_click" >>"$Work/results"
 }
 
 Measure program "$Program"
 Measure reference "$Work/rest-loop"
 
 awk -v secs="$seconds" -v drawing="$drawing" '
-  { rest[$1] = $2; rate[$1] = $3; click[$1] = $4; own[$1] = $5 }
+  { rest[$1] = $2; rate[$1] = $3; click[$1] = $4; own[$1] = $5; ownClick[$1] = $6 }
   END {
     printf "frame loop on Wayland, sway headless (pixman) 1600x1200 at scale 1\n"
     printf "%-50s %10s %10s\n", "", "program", "reference"
@@ -110,5 +111,6 @@ awk -v secs="$seconds" -v drawing="$drawing" '
     printf "%-50s %10.4f %10.4f\n", "  of which sway", rest["program"] - own["program"], rest["reference"] - own["reference"]
     printf "%-50s %10.1f %10.1f\n", "at rest: passes per second", rate["program"], rate["reference"]
     printf "%-50s %7.1f us\n", "drawing " drawing " s: CPU per click, program + sway", click["program"]
+    printf "%-50s %7.1f us\n", "  of which the program", ownClick["program"]
     printf "at rest, program / reference: %6.2f\n", rest["program"] / rest["reference"]
   }' "$Work/results"

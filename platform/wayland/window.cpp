@@ -29,7 +29,13 @@ static xdg_toplevel* Toplevel;
 static zxdg_toplevel_decoration_v1* Decoration;
 static wp_viewport* Viewport;
 static wp_fractional_scale_v1* FractionalScale;
-static wl_output* EnteredOutput;
+// The outputs the surface is on, in the order it entered them: it takes the
+// scale of the last one it entered and is still on; on none (hidden), that of
+// the one it left last.
+constexpr int MostEnteredOutputs = 16;
+static wl_output* EnteredOutputs[MostEnteredOutputs];
+static int EnteredCount;
+static wl_output* LeftLast;
 static uint32_t PreferredScale120;  // wp_fractional_scale_v1's, in 120ths; 0 until told
 static bool Configured;
 static int ClientWidth;
@@ -60,7 +66,8 @@ bool OnClientArea(int x, int y) { return x >= 0 && y >= 0 && x < ClientWidth && 
 
 static double SurfaceScale() {
   if (Globals().fractionalScale && PreferredScale120 > 0) return PreferredScale120 / 120.0;
-  return OutputScale(EnteredOutput ? EnteredOutput : FirstOutput());
+  if (EnteredCount > 0) return OutputScale(EnteredOutputs[EnteredCount - 1]);
+  return OutputScale(LeftLast ? LeftLast : FirstOutput());
 }
 
 int CursorScale() { return int(std::ceil(SurfaceScale() - 1e-9)); }
@@ -126,12 +133,22 @@ void ScaleMayHaveChanged() {
   AskToRedraw(0, 0, ClientWidth, ClientHeight);
 }
 
+static void Forget(wl_output* output) {
+  for (int i = 0; i < EnteredCount; ++i) {
+    if (EnteredOutputs[i] != output) continue;
+    for (--EnteredCount; i < EnteredCount; ++i) EnteredOutputs[i] = EnteredOutputs[i + 1];
+    return;
+  }
+}
 static void Enter(void*, wl_surface*, wl_output* output) {
-  EnteredOutput = output;
+  Forget(output);  // entered again: now the last entered
+  if (EnteredCount < MostEnteredOutputs) EnteredOutputs[EnteredCount++] = output;
   ScaleMayHaveChanged();
 }
 static void Leave(void*, wl_surface*, wl_output* output) {
-  if (EnteredOutput == output) EnteredOutput = nullptr;
+  Forget(output);
+  LeftLast = output;
+  ScaleMayHaveChanged();
 }
 static const wl_surface_listener SurfaceListener = {Enter, Leave};
 
@@ -168,7 +185,8 @@ HWND WaylandOpenWindow(const char* title, int, int, int width, int height) {
   ClientHeight = height;
   Configured = false;
   PreferredScale120 = 0;
-  EnteredOutput = nullptr;
+  EnteredCount = 0;
+  LeftLast = nullptr;
   Surface = wl_compositor_create_surface(globals.compositor);
   wl_surface_add_listener(Surface, &SurfaceListener, nullptr);
   if (globals.viewporter) Viewport = wp_viewporter_get_viewport(globals.viewporter, Surface);

@@ -4,7 +4,9 @@
  * handled each line's requests. One client throughout, made before the
  * program starts: a virtual keyboard made later races against the program's
  * binding of the seat's keyboard.
- *   move X Y     the pointer to device pixel corner (X, Y) of the output
+ *   move X Y     the pointer to device pixel corner (X, Y) of its output
+ *   pointer N    the pointer to move from now on: one on the Nth output, in
+ *                the order the compositor announced them (the first at start)
  *   down | up    the left button
  *   key NAME     a key with that keysym name pressed and released
  *   cover W H    a window of W x H logical pixels of its own, in front
@@ -29,13 +31,20 @@
 
 static struct wl_display *display;
 static struct wl_seat *seat;
-static struct wl_output *output;
+/* The outputs, each with the virtual pointer that moves over it, made when
+ * it is first chosen; their buttons and motion are the seat's one pointer. */
+#define MostOutputs 8
+static struct Output {
+  struct wl_output *output;
+  int width, height; /* the current mode, device pixels */
+  struct zwlr_virtual_pointer_v1 *pointer;
+} outputs[MostOutputs];
+static int outputCount;
 static struct wl_shm *shm;
 static struct wl_compositor *compositor;
 static struct xdg_wm_base *shell;
 static struct zwlr_virtual_pointer_manager_v1 *pointers;
 static struct zwp_virtual_keyboard_manager_v1 *keyboards;
-static int outputWidth, outputHeight;
 static struct xkb_keymap *keymap;
 
 static void Die(const char *why) {
@@ -50,8 +59,9 @@ static uint32_t Now(void) {
 }
 
 static void Mode(void *data, struct wl_output *o, uint32_t flags, int32_t w, int32_t h, int32_t r) {
-  (void)data, (void)o, (void)r;
-  if (flags & WL_OUTPUT_MODE_CURRENT) outputWidth = w, outputHeight = h;
+  (void)o, (void)r;
+  struct Output *described = data;
+  if (flags & WL_OUTPUT_MODE_CURRENT) described->width = w, described->height = h;
 }
 static void Geometry(void *d, struct wl_output *o, int32_t x, int32_t y, int32_t pw, int32_t ph,
                      int32_t sp, const char *make, const char *model, int32_t t) {
@@ -73,9 +83,10 @@ static void Global(void *d, struct wl_registry *r, uint32_t name, const char *in
   (void)d;
   if (strcmp(interface, wl_seat_interface.name) == 0 && !seat) {
     seat = wl_registry_bind(r, name, &wl_seat_interface, 1);
-  } else if (strcmp(interface, wl_output_interface.name) == 0 && !output) {
-    output = wl_registry_bind(r, name, &wl_output_interface, 1);
-    wl_output_add_listener(output, &OutputListener, NULL);
+  } else if (strcmp(interface, wl_output_interface.name) == 0 && outputCount < MostOutputs) {
+    struct Output *added = &outputs[outputCount++];
+    added->output = wl_registry_bind(r, name, &wl_output_interface, 1);
+    wl_output_add_listener(added->output, &OutputListener, added);
   } else if (strcmp(interface, wl_shm_interface.name) == 0) {
     shm = wl_registry_bind(r, name, &wl_shm_interface, 1);
   } else if (strcmp(interface, wl_compositor_interface.name) == 0) {
@@ -174,6 +185,14 @@ static void Uncover(void) {
   coverSurface = NULL;
 }
 
+static struct Output *PointerOn(int index) {
+  struct Output *chosen = &outputs[index];
+  if (!chosen->pointer)
+    chosen->pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer_with_output(
+        pointers, seat, chosen->output);
+  return chosen;
+}
+
 int main(void) {
   display = wl_display_connect(NULL);
   if (!display) Die("no compositor answers");
@@ -181,16 +200,15 @@ int main(void) {
   wl_registry_add_listener(registry, &RegistryListener, NULL);
   wl_display_roundtrip(display);
   wl_display_roundtrip(display);
-  if (!seat || !output || !pointers || !keyboards || !shm || !compositor || !shell)
+  if (!seat || !outputCount || !pointers || !keyboards || !shm || !compositor || !shell)
     Die("the compositor lacks a seat, an output, virtual input (pointer v2, keyboard) or "
         "xdg-shell");
-  struct zwlr_virtual_pointer_v1 *pointer =
-      zwlr_virtual_pointer_manager_v1_create_virtual_pointer_with_output(pointers, seat, output);
+  struct Output *on = PointerOn(0);
   struct zwp_virtual_keyboard_v1 *keyboard =
       zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboards, seat);
   SendKeymap(keyboard);
   if (wl_display_roundtrip(display) < 0) Die("lost the compositor");
-  printf("ready %d %d\n", outputWidth, outputHeight);
+  printf("ready %d %d\n", on->width, on->height);
   fflush(stdout);
 
   char line[256];
@@ -198,15 +216,21 @@ int main(void) {
     int x, y;
     char name[64];
     if (sscanf(line, "move %d %d", &x, &y) == 2) {
-      if (x < 0 || y < 0 || x > outputWidth || y > outputHeight) Die("a position off the output");
-      zwlr_virtual_pointer_v1_motion_absolute(pointer, Now(), (uint32_t)x, (uint32_t)y,
-                                              (uint32_t)outputWidth, (uint32_t)outputHeight);
-      zwlr_virtual_pointer_v1_frame(pointer);
+      if (x < 0 || y < 0 || x > on->width || y > on->height) Die("a position off the output");
+      zwlr_virtual_pointer_v1_motion_absolute(on->pointer, Now(), (uint32_t)x, (uint32_t)y,
+                                              (uint32_t)on->width, (uint32_t)on->height);
+      zwlr_virtual_pointer_v1_frame(on->pointer);
     } else if (strncmp(line, "down", 4) == 0 || strncmp(line, "up", 2) == 0) {
       zwlr_virtual_pointer_v1_button(
-          pointer, Now(), BTN_LEFT,
+          on->pointer, Now(), BTN_LEFT,
           line[0] == 'd' ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
-      zwlr_virtual_pointer_v1_frame(pointer);
+      zwlr_virtual_pointer_v1_frame(on->pointer);
+    } else if (sscanf(line, "pointer %d", &x) == 1) {
+      /* An output made since the last line: its global, then its mode. */
+      if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0)
+        Die("lost the compositor");
+      if (x < 1 || x > outputCount) Die("no output of that number");
+      on = PointerOn(x - 1);
     } else if (sscanf(line, "key %63s", name) == 1) {
       int code = KeyNamed(name);
       if (code < 0) Die("no key of that name");

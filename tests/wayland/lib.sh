@@ -24,6 +24,7 @@ HandProgram=$Build/tests/wayland/wayland-hand
 [ -n "${E2E_NATIVE_BUILD:-}" ] && HandProgram=$E2E_NATIVE_BUILD/tests/wayland/wayland-hand
 OutputSize=1600x1200
 Scale=1
+ShotOutput=  # the output ShotClient reads, by name; empty: all of them
 CompositorAs=()
 SwayLog=
 
@@ -184,12 +185,13 @@ PressKey() {
 }
 
 # ShotClient OUT: the client area as the output shows it now, as raw 8-bit
-# RGB: grim reads the output whole at its own scale, in device pixels. The
-# compositor draws the cursor into the output itself, so the pointer goes to
-# the output's last pixel first, where its image lies off the output.
+# RGB: grim reads the output (ShotOutput, where there are more) whole at its
+# own scale, in device pixels. The compositor draws the cursor into the output
+# itself, so the pointer goes to the output's last pixel first, where its
+# image lies off the output.
 ShotClient() {
   Hand move $((OutputWidth - 1)) $((OutputHeight - 1))
-  timeout 20 grim -t ppm -s "$Scale" "$Work/root.ppm"
+  timeout 20 grim -t ppm -s "$Scale" ${ShotOutput:+-o "$ShotOutput"} "$Work/root.ppm"
   local size
   size=$(identify -format %wx%h "$Work/root.ppm")
   [ "$size" = "$OutputSize" ] || Fail "grim read back $size, not the output's $OutputSize"
