@@ -88,9 +88,11 @@ static void CopyArea(Buffer& buffer, const SurfaceArea& area) {
 
 void WaylandPresentArea(const SurfaceArea& area) {
   for (Buffer& buffer : Buffers) buffer.behind = JoinAreas(buffer.behind, area);
+  // Both buffers held: the compositor still reads the older one. A scale
+  // change heard while waiting drops both, and the new ones are made here.
+  while (Buffers[Next].held) DispatchWaiting();
+  if (!WaylandPreparePresentation()) return;
   Buffer& buffer = Buffers[Next];
-  // Both buffers held: the compositor still reads the older one.
-  while (buffer.held) DispatchWaiting();
   CopyArea(buffer, buffer.behind);
   const SurfaceArea& sent = buffer.behind;
   wl_surface* surface = LiveSurface();
