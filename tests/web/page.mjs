@@ -76,12 +76,20 @@ export const canvasGap = (ratio) => (ratio % 1 ? 1 : 0);
 // CSS pixels only gets the last whole CSS pixel at or before the corner,
 // c = floor((o + d) / ratio), which names device pixel floor(c * ratio) - o, at
 // most d: a corner where c * ratio is whole, the middle of a pixel at scale 1.5
-// and odd c.
+// and odd c. But a position more than half a device pixel past the pixel's
+// edge would name the next pixel if the page took it for a mouse's, whose
+// positions keep one fraction (platform/web/messages.cpp): whole CSS pixels
+// at 1.75 have fractions 0, 0.75, 0.5 and 0.25, and two with 0.75 may come
+// in a row. So the CSS pixel before is taken then, until one names its
+// pixel either way. (A hair short of a pixel's edge, in the ratio's single
+// precision, is on it.)
 export function place(browser, d, where, axis, at = "middle") {
   const { ratio } = where, origin = where[axis];
   if (browser.wholeCssPixels) {
-    const css = Math.floor((origin + d) / ratio);
-    return { css, device: Math.floor(css * ratio) - origin };
+    const named = (css) => Math.floor(css * ratio - origin + 1 / 4096);
+    let css = Math.floor((origin + d) / ratio);
+    while (css * ratio - origin - named(css) > 0.5) css--;
+    return { css, device: named(css) };
   }
   return { css: (origin + d + (at === "corner" ? 0 : 0.5)) / ratio, device: d };
 }

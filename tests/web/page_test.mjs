@@ -102,9 +102,11 @@ function checkCanvasPlace(box, ratio, what) {
         `${what}canvas at (${box.left}, ${box.top}) at ratio ${ratio}, not ${gap} device pixel from the corner`);
 }
 
-// The pixel ratio an engine makes of a scale asked for: Firefox keeps a
-// device pixel a whole number of its 1/60 CSS px units (1.75 gives 1.7647).
-const engineRatio = (browser, scale) => browser.engine === "firefox" ? 60 / Math.round(60 / scale) : scale;
+// The pixel ratio an engine reports for a scale asked for: Firefox's viewport
+// (the driver's, as here) keeps it in single precision (1.3 gives
+// 1.2999999523162842). (A window scaled by Firefox's own setting instead
+// makes 60 / round(60 / s) of it, 1.7647 of 1.75: real_pointer_test.mjs.)
+const engineRatio = (browser, scale) => browser.engine === "firefox" ? Math.fround(scale) : scale;
 
 // The window: a canvas of 1280 x 1024 device pixels at the page's corner, laid
 // out at 1280 / ratio CSS pixels (as near as the engine's layout units come,
