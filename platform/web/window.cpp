@@ -1,7 +1,8 @@
 // The one window as a canvas of exactly 1280 x 1024 device pixels at the
-// page's top-left corner (a device pixel from it at a fractional ratio), laid out at 1280 / devicePixelRatio CSS pixels wide
-// so that one surface pixel is one screen pixel at any zoom or display
-// scaling; its title is the page's, and the canvas shows the browser's arrow.
+// page's top-left corner (a device pixel from it at a fractional ratio),
+// laid out at 1280 / devicePixelRatio CSS pixels wide so that one surface
+// pixel is one screen pixel at any zoom or display scaling; its title is the
+// page's, and the canvas shows the browser's arrow.
 // The rules every layer keeps for the window are in platform/shared/window.cpp.
 // The canvas stays on the page after the program ends, with its picture.
 #include <emscripten.h>
