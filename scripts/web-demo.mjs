@@ -4,17 +4,18 @@
 //   node scripts/web-demo.mjs URL OUT.png
 import { readFileSync, writeFileSync } from "node:fs";
 import { launchChromium } from "../tests/web/chromium.mjs";
-import { Height, Width, openPage, parseActions, perform, pressKey, waitFor, waitHandled } from "../tests/web/page.mjs";
+import { Height, Width, canvasPlace, openPage, parseActions, perform, pressKey, waitFor, waitHandled } from "../tests/web/page.mjs";
 
 const [url, out] = process.argv.slice(2);
 const demo = new URL("../tools/demo.events", import.meta.url);
 const browser = await launchChromium({ scale: 1 });
 try {
   await openPage(browser, url);
-  await perform(browser, parseActions(readFileSync(demo, "utf8")), 1);
+  await perform(browser, parseActions(readFileSync(demo, "utf8")));
   await waitHandled(browser);
-  const shot = await browser.page("Page.captureScreenshot",
-                                  { format: "png", clip: { x: 0, y: 0, width: Width, height: Height, scale: 1 } });
+  const where = await canvasPlace(browser);  // the canvas's corner: at scale 1 the viewport's
+  const clip = { x: where.x, y: where.y, width: Width, height: Height, scale: 1 };
+  const shot = await browser.page("Page.captureScreenshot", { format: "png", clip });
   writeFileSync(out, Buffer.from(shot.data, "base64"));
   await pressKey(browser, "Escape");
   await waitFor(browser, "Module.exitCode === 0", "the program to end");

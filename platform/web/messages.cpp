@@ -54,7 +54,10 @@ EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t butt
   // of an edge counts as on it; anything further short is the pixel before. The
   // ratio, not canvas.width over the laid-out width: the layout rounds that
   // width too (Firefox: 426.66668701171875 CSS pixels at 3), while the canvas
-  // is 1280 / devicePixelRatio CSS pixels by construction.
+  // is 1280 / devicePixelRatio CSS pixels by construction. The canvas is
+  // painted from a whole device pixel of the page, so its edge is rounded to
+  // one: the layout keeps the gap before it (platform/web/window.cpp) in its
+  // own units (Chromium: 1/64 CSS pixel, 0.5625 for 1 / 1.75).
   //
   // A mouse is on whole device pixels of the screen, but the page's origin
   // need not be: at a fractional ratio the browser's bars above the page end
@@ -69,7 +72,7 @@ EM_JS(void, ListenToInput, (uint32_t keyDown, uint32_t buttonDown, uint32_t butt
   const Tolerance = 1 / 4096;
   const lastFraction = {};
   const devicePixel = (position, start, axis, mouse) => {
-    const at = (position - start) * devicePixelRatio;
+    const at = position * devicePixelRatio - Math.round(start * devicePixelRatio);
     const fraction = at - Math.floor(at + Tolerance);
     const last = lastFraction[axis];  // none before the mouse's first position
     const steady = mouse && (last === undefined || Math.abs(fraction - last) <= 16 * Tolerance);

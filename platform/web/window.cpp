@@ -1,7 +1,8 @@
 // The one window as a canvas of exactly 1280 x 1024 device pixels at the
-// page's top-left corner, laid out at 1280 / devicePixelRatio CSS pixels wide
-// so that one surface pixel is one screen pixel at any zoom or display
-// scaling; its title is the page's, and the canvas shows the browser's arrow.
+// page's top-left corner (a device pixel from it at a fractional ratio),
+// laid out at 1280 / devicePixelRatio CSS pixels wide so that one surface
+// pixel is one screen pixel at any zoom or display scaling; its title is the
+// page's, and the canvas shows the browser's arrow.
 // The rules every layer keeps for the window are in platform/shared/window.cpp.
 // The canvas stays on the page after the program ends, with its picture.
 #include <emscripten.h>
@@ -36,12 +37,24 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
   canvas.setAttribute("role", "img");
   canvas.setAttribute("aria-label", UTF8ToString(title));
   canvas.setAttribute("aria-describedby", "bezier-caption");
-  // The body 16 CSS px wider than the canvas at least, which a page narrower
-  // than the canvas can be scrolled past, clear of an overlay scroll bar.
+  // At a fractional ratio the browser's bars above the page (and a sidebar
+  // beside it) may end inside a device row, and a browser may keep that row,
+  // painted as the page's, for its own bar: a pointer there reaches no page
+  // (Chromium with the bookmarks bar at 1.25, Firefox at 1.7647). So the
+  // canvas keeps a gap of one device pixel above and left of it, and its
+  // row 0 and column 0 lie on the page's second device row and column. At a
+  // whole ratio the bars end on a row's edge, and an engine that reports
+  // whole CSS pixels (WebKitGTK at 2) could not reach the canvas's even rows
+  // past a gap, so there is none.
+  // The body 16 CSS px wider than the gap and the canvas at least, which a
+  // page narrower than the canvas can be scrolled past, clear of an overlay
+  // scroll bar.
   const fit = () => {
-    canvas.style.width = (width / devicePixelRatio) + "px";
-    canvas.style.height = (height / devicePixelRatio) + "px";
-    document.body.style.minWidth = (width / devicePixelRatio + 16) + "px";
+    const ratio = devicePixelRatio, gap = ratio % 1 ? 1 : 0;
+    canvas.style.width = (width / ratio) + "px";
+    canvas.style.height = (height / ratio) + "px";
+    canvas.style.marginTop = canvas.style.marginLeft = (gap / ratio) + "px";
+    document.body.style.minWidth = ((width + gap) / ratio + 16) + "px";
   };
   // A zoom changes the ratio with a resize; a move to a screen of another
   // scale, or a changed device scale, may change it without one. A media query
@@ -79,9 +92,11 @@ EM_JS(bool, MakeCanvas, (int width, int height, const char* title), {
 // below the canvas its margin. A window
 // the screen cannot hold at that size fits the canvas alone, the caption below.
 // A tab keeps its size.
-EM_JS(void, FitAppWindow, (int width, int height), {
+EM_JS(void, FitAppWindow, (), {
   if (!matchMedia("(display-mode: standalone)").matches) return;
-  const canvasWidth = Math.ceil(width / devicePixelRatio), canvasHeight = Math.ceil(height / devicePixelRatio);
+  // The canvas's far edges, past the gap before it.
+  const box = Module.bezierCanvas.getBoundingClientRect();
+  const canvasWidth = Math.ceil(box.right), canvasHeight = Math.ceil(box.bottom);
   let captionWidth = 0;
   const caption = document.getElementById("bezier-caption");
   if (caption) {
@@ -93,7 +108,7 @@ EM_JS(void, FitAppWindow, (int width, int height), {
   // wider by the bar it has now, if any.
   const bar = innerWidth - document.documentElement.clientWidth;
   // The room the page leaves below the canvas, for overlay scroll bars, is part of its height.
-  const below = Module.bezierCanvas ? parseFloat(getComputedStyle(Module.bezierCanvas).marginBottom) || 0 : 0;
+  const below = parseFloat(getComputedStyle(Module.bezierCanvas).marginBottom) || 0;
   const frameWidth = outerWidth - innerWidth, frameHeight = outerHeight - innerHeight;
   let inner = canvasWidth + captionWidth + bar;
   if (inner + frameWidth > screen.availWidth) inner = canvasWidth + bar;
@@ -105,7 +120,7 @@ EM_JS(void, FitAppWindow, (int width, int height), {
 // size is the surface's, which is the only one the program asks for.
 HWND OpenSystemWindow(const char* title, int, int, int width, int height) {
   if (!MakeCanvas(width, height, title)) return nullptr;
-  FitAppWindow(width, height);
+  FitAppWindow();
   StartInput();
   return reinterpret_cast<HWND>(&WindowToken);
 }

@@ -1,8 +1,8 @@
 // The contract against the web layer, run under Node on the stand-ins of
 // page-stand-in.js. A press or release is a pointer event of the first button
-// on the canvas, at a pixel's corner, as the browser hands the layer's
-// listeners on the window a real one that bubbled up from the canvas: the
-// mouse, the primary pointer.
+// on the canvas, at a pixel's corner counted from the canvas's place, as the
+// browser hands the layer's listeners on the window a real one that bubbled
+// up from the canvas: the mouse, the primary pointer.
 #include <emscripten.h>
 
 #include "tests/contract/contract.h"
@@ -14,9 +14,11 @@
 EM_JS(void, PointerOnCanvas, (bool down, int x, int y, bool right, bool middle, bool control), {
   const others = (right ? 2 : 0) | (middle ? 4 : 0);
   const type = others ? "pointermove" : down ? "pointerdown" : "pointerup";
+  const box = Module.bezierCanvas.getBoundingClientRect();  // the canvas's place on the page
   window.dispatch(type, {
     target: Module.bezierCanvas, pointerId: 1, pointerType: "mouse", isPrimary: true,
-    button: 0, buttons: (down ? 1 : 0) | others, clientX: x, clientY: y, shiftKey: false,
+    button: 0, buttons: (down ? 1 : 0) | others, clientX: box.left + x / devicePixelRatio,
+    clientY: box.top + y / devicePixelRatio, shiftKey: false,
     ctrlKey: control, timeStamp: 0, preventDefault() {}});
 });
 // clang-format on

@@ -52,33 +52,62 @@ export const onCanvas = (a) => a.x >= 0 && a.y >= 0 && a.x < Width && a.y < Heig
 export const receivedEvents = (actions) =>
   actions.filter((a) => a.kind !== "move" && onCanvas(a)).map((a) => `${a.kind} ${a.x} ${a.y}\n`).join("");
 
-// The CSS position an engine's input is given for device pixel d, and the
-// device pixel that position names, which is d wherever the engine's input can
-// name it. `at` is "corner" (d / scale, the position a real pointer on device
-// pixel d reports) or "middle" ((d + 0.5) / scale). An engine that sends whole
+// Where the page has the canvas now, and the ratio the engine reports (which
+// may not be the scale asked for: Firefox makes 60 / round(60 / s) of a scale
+// s, 1.7647 of 1.75): the canvas's top-left corner in device pixels of the
+// viewport, a whole pixel, (0, 0) at a whole ratio and (1, 1) at a fractional
+// one (the page's gap before the canvas, platform/web/window.cpp).
+export async function canvasPlace(browser) {
+  return browser.evaluate(`(() => {
+    const box = Module.bezierCanvas.getBoundingClientRect(), ratio = devicePixelRatio;
+    return {ratio, x: Math.round(box.left * ratio), y: Math.round(box.top * ratio)};
+  })()`);
+}
+
+// The gap the page keeps before the canvas at a ratio, in device pixels.
+export const canvasGap = (ratio) => (ratio % 1 ? 1 : 0);
+
+// The CSS position an engine's input is given for device pixel d of the
+// canvas along `axis` ("x" or "y") at its place `where` (canvasPlace), and
+// the device pixel of the canvas that position names, which is d wherever the
+// engine's input can name it. `at` is "corner" ((o + d) / ratio, the position
+// a real pointer on the pixel reports, o being the canvas's corner in the
+// viewport) or "middle" ((o + d + 0.5) / ratio). An engine that sends whole
 // CSS pixels only gets the last whole CSS pixel at or before the corner,
-// c = floor(d / scale), which names device pixel floor(c * scale), at most d: a
-// corner where c * scale is whole, the middle of a pixel at scale 1.5 and odd c.
-export function place(browser, d, scale, at = "middle") {
+// c = floor((o + d) / ratio), which names device pixel floor(c * ratio) - o, at
+// most d: a corner where c * ratio is whole, the middle of a pixel at scale 1.5
+// and odd c. But a position more than half a device pixel past the pixel's
+// edge would name the next pixel if the page took it for a mouse's, whose
+// positions keep one fraction (platform/web/messages.cpp): whole CSS pixels
+// at 1.75 have fractions 0, 0.75, 0.5 and 0.25, and two with 0.75 may come
+// in a row. So the CSS pixel before is taken then, until one names its
+// pixel either way. (A hair short of a pixel's edge, in the ratio's single
+// precision, is on it.)
+export function place(browser, d, where, axis, at = "middle") {
+  const { ratio } = where, origin = where[axis];
   if (browser.wholeCssPixels) {
-    const css = Math.floor(d / scale);
-    return { css, device: Math.floor(css * scale) };
+    const named = (css) => Math.floor(css * ratio - origin + 1 / 4096);
+    let css = Math.floor((origin + d) / ratio);
+    while (css * ratio - origin - named(css) > 0.5) css--;
+    return { css, device: named(css) };
   }
-  return { css: (d + (at === "corner" ? 0 : 0.5)) / scale, device: d };
+  return { css: (origin + d + (at === "corner" ? 0 : 0.5)) / ratio, device: d };
 }
 
 // Events `down X Y` and `up X Y` as they land: each position the device pixel
 // that the input for it names (place).
-export const landedEvents = (browser, scale, events) =>
-  events.replace(/^(\w+) (\d+) (\d+)$/gm, (_, kind, x, y) =>
-    `${kind} ${place(browser, Number(x), scale).device} ${place(browser, Number(y), scale).device}`);
+export async function landedEvents(browser, events) {
+  const where = await canvasPlace(browser);
+  return events.replace(/^(\w+) (\d+) (\d+)$/gm, (_, kind, x, y) =>
+    `${kind} ${place(browser, Number(x), where, "x").device} ${place(browser, Number(y), where, "y").device}`);
+}
 
 // Sends the actions as trusted mouse input and returns them with the device
 // pixel each one names (place).
-export async function perform(browser, actions, scale, at = "middle") {
-  const landed = [], steps = [];
+export async function perform(browser, actions, at = "middle") {
+  const where = await canvasPlace(browser), landed = [], steps = [];
   for (const a of actions) {
-    const x = place(browser, a.x, scale, at), y = place(browser, a.y, scale, at);
+    const x = place(browser, a.x, where, "x", at), y = place(browser, a.y, where, "y", at);
     steps.push({ kind: a.kind, x: x.css, y: y.css });
     landed.push({ kind: a.kind, x: x.device, y: y.device });
   }
@@ -122,6 +151,8 @@ export function parseHands(text) {
 
 // Sends the steps as trusted input, each at the CSS position for its device
 // pixel (place, at the pixel's middle where the engine takes fractions).
-export async function performHands(browser, steps, scale) {
-  await browser.hands(steps.map((s) => ({ ...s, x: place(browser, s.x, scale).css, y: place(browser, s.y, scale).css })));
+export async function performHands(browser, steps) {
+  const where = await canvasPlace(browser);
+  await browser.hands(steps.map((s) => ({ ...s, x: place(browser, s.x, where, "x").css,
+                                          y: place(browser, s.y, where, "y").css })));
 }

@@ -28,7 +28,7 @@ import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { launchChromium } from "./chromium.mjs";
 import { launchFirefox } from "./firefox.mjs";
-import { Height, Width, landedEvents, openPage, parseActions, parseHands, perform, performHands, pressKey,
+import { Height, Width, canvasGap, canvasPlace, landedEvents, openPage, parseActions, parseHands, perform, performHands, pressKey,
          readCanvas, receivedEvents, sleep, waitFor, waitHandled } from "./page.mjs";
 import { launchWebKit } from "./webkit.mjs";
 
@@ -93,9 +93,20 @@ async function checkPicture(browser, name, events) {
   checkSamePicture(await readCanvas(browser), replayImage(name, events), name);
 }
 
-// The pixel ratio an engine makes of a scale asked for: Firefox keeps a
-// device pixel a whole number of its 1/60 CSS px units (1.75 gives 1.7647).
-const engineRatio = (browser, scale) => browser.engine === "firefox" ? 60 / Math.round(60 / scale) : scale;
+// The canvas's box at the page's top-left corner, a gap of one device pixel
+// from it at a fractional ratio (platform/web/window.cpp), as near as the
+// engine's layout units come.
+function checkCanvasPlace(box, ratio, what) {
+  const gap = canvasGap(ratio);
+  check(Math.abs(box.left * ratio - gap) < 0.05 && Math.abs(box.top * ratio - gap) < 0.05,
+        `${what}canvas at (${box.left}, ${box.top}) at ratio ${ratio}, not ${gap} device pixel from the corner`);
+}
+
+// The pixel ratio an engine reports for a scale asked for: Firefox's viewport
+// (the driver's, as here) keeps it in single precision (1.3 gives
+// 1.2999999523162842). (A window scaled by Firefox's own setting instead
+// makes 60 / round(60 / s) of it, 1.7647 of 1.75: real_pointer_test.mjs.)
+const engineRatio = (browser, scale) => browser.engine === "firefox" ? Math.fround(scale) : scale;
 
 // The window: a canvas of 1280 x 1024 device pixels at the page's corner, laid
 // out at 1280 / ratio CSS pixels (as near as the engine's layout units come,
@@ -113,7 +124,7 @@ async function checkWindow(browser, ratio = scale) {
   check(window.ratio === expected, `devicePixelRatio ${window.ratio}, expected ${expected} for the scale ${ratio}`);
   check(window.canvases === 1 && window.width === Width && window.height === Height,
         `${window.canvases} canvas of ${window.width} x ${window.height} device pixels`);
-  check(window.left === 0 && window.top === 0, `canvas at (${window.left}, ${window.top})`);
+  checkCanvasPlace(window, window.ratio, "");
   check(Math.abs(window.cssWidth * window.ratio - Width) < 0.05 && Math.abs(window.cssHeight * window.ratio - Height) < 0.05,
         `canvas laid out at ${window.cssWidth} x ${window.cssHeight} CSS pixels at ratio ${window.ratio}`);
   check(window.title === "Bezier curves  sse2", `page title '${window.title}'`);
@@ -149,7 +160,7 @@ const Cases = {
     const actions = parseActions(readFileSync(file, "utf8"));
     await openPage(browser, pageUrl);
     await checkWindow(browser);
-    const landed = await perform(browser, actions, scale, at);
+    const landed = await perform(browser, actions, at);
     await waitHandled(browser);
     await checkPicture(browser, "draw", receivedEvents(landed));
   },
@@ -161,7 +172,7 @@ const Cases = {
     const actions = parseActions(`down 301 203\nmove 900 500\nmove 1400 700\nup 1400 700\n` +
                                  `down 641 513\nmove 1279 1023\nup 903 707\ndown 17 1023\nup 1401 1101\n`);
     await openPage(browser, pageUrl);
-    const landed = await perform(browser, actions, scale, at);
+    const landed = await perform(browser, actions, at);
     await waitHandled(browser);
     const events = receivedEvents(landed);
     const kinds = events.split("\n").filter((line) => line).map((line) => line.split(" ")[0]).join(" ");
@@ -174,7 +185,7 @@ const Cases = {
   // nothing does anything, a second Escape included.
   async "keys-and-end"(browser) {
     await openPage(browser, pageUrl);
-    const landed = await perform(browser, parseActions("down 100 100\nup 500 300\n"), scale, at);
+    const landed = await perform(browser, parseActions("down 100 100\nup 500 300\n"), at);
     // Up is the program's: it does not scroll a page scrolled down.
     await browser.evaluate("(document.body.style.paddingBottom = '3000px', scrollTo(0, 100), 0)");
     await waitFor(browser, "scrollY === 100", "the page scrolled down");
@@ -198,7 +209,7 @@ const Cases = {
     const ended = JSON.stringify({ lines: [], banner: EndText });
     check(JSON.stringify(await pageWords(browser)) === ended, `page after Escape: ${JSON.stringify(await pageWords(browser))}`);
     const passes = await browser.evaluate("Module.bezierLayer.passes");
-    await perform(browser, parseActions("down 700 700\nup 800 800\n"), scale, at);
+    await perform(browser, parseActions("down 700 700\nup 800 800\n"), at);
     await pressKey(browser, "Escape");
     await sleep(300);
     check(await browser.evaluate("Module.bezierLayer.passes") === passes, "passes after the end");
@@ -217,7 +228,7 @@ const Cases = {
     const rest = await browser.evaluate("({passes: Module.bezierLayer.passes, areas: Module.bezierLayer.areas})");
     check(rest.passes > passes, `the frame loop made no pass in 1 s of rest`);
     check(rest.areas.length === 0, `canvas writes at rest: ${JSON.stringify(rest.areas)}`);
-    const landed = await perform(browser, parseActions("down 517 333\nup 517 333\n"), scale, at);
+    const landed = await perform(browser, parseActions("down 517 333\nup 517 333\n"), at);
     await waitHandled(browser);
     const areas = await browser.evaluate("Module.bezierLayer.areas");
     const { x, y } = landed[0];
@@ -245,7 +256,7 @@ const Cases = {
         server.on("exit", () => reject(new Error(`the server ended: ${output}`)));
       });
       await openPage(browser, `http://127.0.0.1:${port}/${basename(pagePath)}`);
-      const landed = await perform(browser, parseActions("down 640 512\nup 1000 900\n"), scale, at);
+      const landed = await perform(browser, parseActions("down 640 512\nup 1000 900\n"), at);
       await waitHandled(browser);
       await checkPicture(browser, "served", receivedEvents(landed));
       await sleep(500);  // a browser asks for a missing icon soon after the page has loaded
@@ -289,7 +300,7 @@ const Cases = {
     await openPage(browser, pageUrl);
     await checkWindow(browser, 1);
     await browser.evaluate("(window.bezierResizes = 0, addEventListener('resize', () => window.bezierResizes++), 0)");
-    for (const ratio of [2, scale]) {
+    for (const ratio of [scale, 2, scale]) {
       await browser.setScale(ratio);
       await waitFor(browser, `devicePixelRatio === ${engineRatio(browser, ratio)}`, `the ratio ${ratio}`);
       await waitFor(browser, `Math.abs(document.querySelector("canvas").getBoundingClientRect().width * devicePixelRatio - ${Width}) < 0.05`,
@@ -297,7 +308,7 @@ const Cases = {
       await checkWindow(browser, ratio);
     }
     check(await browser.evaluate("window.bezierResizes") === 0, "a resize event came: the test proves nothing");
-    const landed = await perform(browser, parseActions(readFileSync(file, "utf8")), scale, at);
+    const landed = await perform(browser, parseActions(readFileSync(file, "utf8")), at);
     await waitHandled(browser);
     await checkPicture(browser, "scale-change", receivedEvents(landed));
   },
@@ -307,10 +318,13 @@ const Cases = {
   async screen(browser) {
     if (!browser.screenshot) throw new Error(`${browser.engine} takes no screenshots`);
     await openPage(browser, pageUrl);
-    const landed = await perform(browser, parseActions(readFileSync(file, "utf8")), scale, at);
+    const landed = await perform(browser, parseActions(readFileSync(file, "utf8")), at);
     await waitHandled(browser);
-    const shot = await browser.screenshot(Width / scale, Height / scale);
-    const rgb = execFileSync("convert", ["png:-", "-depth", "8", "rgb:-"], { input: shot, maxBuffer: 64 << 20 });
+    // The viewport's corner to the canvas's far corner, the canvas cut out.
+    const where = await canvasPlace(browser);
+    const shot = await browser.screenshot((where.x + Width) / where.ratio, (where.y + Height) / where.ratio);
+    const rgb = execFileSync("convert", ["png:-", "-crop", `${Width}x${Height}+${where.x}+${where.y}`, "+repage",
+                                         "-depth", "8", "rgb:-"], { input: shot, maxBuffer: 64 << 20 });
     const rgba = Buffer.alloc(Width * Height * 4, 255);
     for (let i = 0; i < Math.min(rgb.length / 3, Width * Height); i++) rgba.set(rgb.subarray(3 * i, 3 * i + 3), 4 * i);
     check(rgb.length === Width * Height * 3, `the screenshot holds ${rgb.length} bytes of RGB`);
@@ -341,10 +355,9 @@ const Cases = {
     await openPage(browser, pageUrl);
     await performHands(browser, parseHands(`A down 201 301\nA move 231 211\nA up 261 121\n` +
                                            `A down 601 101\nA move 651 251\nA up 701 401\nA down 0 0\nA up 1279 1023\n` +
-                                           `A down 1101 601\nA move 1450 701\nA up 1450 701\nC down 1201 1011\nC up 1277 1021\n`),
-                       scale);
+                                           `A down 1101 601\nA move 1450 701\nA up 1450 701\nC down 1201 1011\nC up 1277 1021\n`));
     await waitHandled(browser);
-    await checkPicture(browser, `touch-${scale}`, landedEvents(browser, scale,
+    await checkPicture(browser, `touch-${scale}`, await landedEvents(browser,
       "down 201 301\nup 261 121\ndown 601 101\nup 701 401\ndown 0 0\nup 1279 1023\ndown 1101 601\ndown 1201 1011\n" +
       "up 1277 1021\n"));
   },
@@ -374,9 +387,9 @@ const Cases = {
       mouse up 511 511
       A up 501 1001
       mouse down 101 101
-      mouse up 201 201`), scale);
+      mouse up 201 201`));
     await waitHandled(browser);
-    await checkPicture(browser, `second-finger-${scale}`, landedEvents(browser, scale,
+    await checkPicture(browser, `second-finger-${scale}`, await landedEvents(browser,
       "down 201 301\nup 261 121\ndown 601 101\nup 701 401\ndown 301 901\nup 501 1001\ndown 101 101\nup 201 201\n"));
   },
 
@@ -394,7 +407,7 @@ const Cases = {
     for (const [gesture, steps] of rows) {
       await openPage(browser, pageUrl);
       await browser.evaluate(`window.cancels = 0; addEventListener("pointercancel", () => cancels++)`);
-      await performHands(browser, parseHands(steps), scale);
+      await performHands(browser, parseHands(steps));
       await waitHandled(browser);
       const view = await browser.evaluate("({cancels, zoom: visualViewport.scale, scrolled: scrollY})");
       check(view.cancels === 2, `${gesture}: pointercancel events: ${view.cancels}`);
@@ -410,11 +423,11 @@ const Cases = {
   async "touch-cancel"(browser) {
     await browser.touchScreen();
     await openPage(browser, pageUrl);
-    await performHands(browser, parseHands("A down 401 301\nA move 451 351\n"), scale);
+    await performHands(browser, parseHands("A down 401 301\nA move 451 351\n"));
     await browser.page("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
     await performHands(browser, parseHands("C down 601 501\nC move 651 551\nC up 701 601\n" +
                                            "mouse down 801 201\nmouse move 1450 301\nmouse up 1450 301\n" +
-                                           "D down 901 701\nD up 1001 801\n"), scale);
+                                           "D down 901 701\nD up 1001 801\n"));
     await waitHandled(browser);
     await checkPicture(browser, `cancel-${scale}`, "down 401 301\ndown 601 501\nup 701 601\ndown 801 201\n" +
                                                    "down 901 701\nup 1001 801\n");
@@ -433,9 +446,10 @@ const Cases = {
                   [1279 + hair, 2 - hair, 1279, 1]];
     await openPage(browser, pageUrl);
     await checkWindow(browser);
+    const where = await canvasPlace(browser);
     let expected = "";
     for (const [x, y, px, py] of rows) {
-      const at = { x: x / scale, y: y / scale };
+      const at = { x: (where.x + x) / where.ratio, y: (where.y + y) / where.ratio };
       await browser.hands([{ hand: "pen", kind: "down", ...at }, { hand: "pen", kind: "up", ...at }]);
       if (px !== null) expected += `down ${px} ${py}\nup ${px} ${py}\n`;
     }
@@ -448,9 +462,9 @@ const Cases = {
     await openPage(browser, pageUrl);
     await performHands(browser, parseHands(`pen move 101 101\npen move 301 401\npen down 201 301\npen move 231 211\n` +
                                            `pen up 261 121\npen move 500 500\npen down 601 101\npen move 651 251\n` +
-                                           `pen up 701 401\npen move 1279 1023\n`), scale);
+                                           `pen up 701 401\npen move 1279 1023\n`));
     await waitHandled(browser);
-    await checkPicture(browser, `pen-${scale}`, landedEvents(browser, scale, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\n"));
+    await checkPicture(browser, `pen-${scale}`, await landedEvents(browser, "down 201 301\nup 261 121\ndown 601 101\nup 701 401\n"));
   },
 
   // A phone, 390 x 844 CSS px: the canvas is shown 1:1, not zoomed out to fit,
@@ -461,12 +475,13 @@ const Cases = {
     await openPage(browser, pageUrl);
     const view = await browser.evaluate(`(() => {
       const canvas = document.querySelector("canvas"), box = canvas.getBoundingClientRect();
-      return {zoom: visualViewport.scale, left: box.left, top: box.top, touchAction: getComputedStyle(canvas).touchAction};
+      return {zoom: visualViewport.scale, left: box.left, top: box.top, ratio: devicePixelRatio,
+              touchAction: getComputedStyle(canvas).touchAction};
     })()`);
     check(view.zoom === 1, `the page's zoom on a phone: ${view.zoom}`);
-    check(view.left === 0 && view.top === 0, `canvas at (${view.left}, ${view.top})`);
+    checkCanvasPlace(view, view.ratio, "");
     check(view.touchAction === "pinch-zoom", `the canvas's touch-action: ${view.touchAction}`);
-    await performHands(browser, parseHands("A down 201 301\nA move 231 211\nA up 261 121\nA down 1201 1001\nA up 1279 1023\n"), scale);
+    await performHands(browser, parseHands("A down 201 301\nA move 231 211\nA up 261 121\nA down 1201 1001\nA up 1279 1023\n"));
     await waitHandled(browser);
     await checkPicture(browser, `phone-${scale}`, "down 201 301\nup 261 121\ndown 1201 1001\nup 1279 1023\n");
   },
@@ -482,7 +497,7 @@ const Cases = {
       await browser.page("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: ratio, mobile: false });
       await openPage(browser, pageUrl);
       const actions = parseActions("down 101 101\nup 901 701\n");  // in view at every size
-      const landed = await perform(browser, actions, ratio);
+      const landed = await perform(browser, actions);
       // The banner is in view in a page scrolled to its bottom too.
       await browser.evaluate("(scrollTo(0, document.documentElement.scrollHeight), 0)");
       const scrolled = await browser.evaluate("scrollY");
@@ -508,7 +523,7 @@ const Cases = {
       check(end.bottom === end.viewHeight, `${what}: banner ends at ${end.bottom}, not at the viewport's bottom`);
       check(end.lines === 1 && end.height <= end.lineHeight + 9, `${what}: banner of ${end.lines} lines, ${end.height} px high`);
       check(end.onTop, `${what}: something covers the banner`);
-      check(end.canvasLeft === 0 && end.canvasTop === 0, `${what}: canvas at (${end.canvasLeft}, ${end.canvasTop})`);
+      checkCanvasPlace({left: end.canvasLeft, top: end.canvasTop}, ratio, `${what}: `);
       check(end.title === "Ended: Bezier curves  sse2", `${what}: title '${end.title}'`);
       check((await pageWords(browser)).lines.length === 0, `${what}: lines on the page after the end`);
       if (dismissal === "click") {
@@ -542,7 +557,7 @@ const Cases = {
                 text: document.getElementById("bezier-caption").textContent.replace(/\\s+/g, " ")};
       })()`);
       const [left, top, right, bottom] = at.caption, canvas = at.canvas;
-      check(canvas[0] === 0 && canvas[1] === 0, `${what}: canvas at (${canvas[0]}, ${canvas[1]})`);
+      checkCanvasPlace({left: canvas[0], top: canvas[1]}, ratio, `${what}: `);
       check(at.text === CaptionText, `${what}: caption '${at.text}'`);
       const covers = left < canvas[2] && right > canvas[0] && top < canvas[3] && bottom > canvas[1];
       check(!covers, `${what}: caption ${at.caption} over the canvas ${canvas}`);
@@ -562,7 +577,7 @@ const Cases = {
     const blank = () => browser.evaluate(`Module.bezierContext.clearRect(0, 0, ${Width}, ${Height})`);
     const restore = () => browser.evaluate(`Module.bezierCanvas.dispatchEvent(new Event("contextrestored"))`);
     await openPage(browser, pageUrl);
-    const landed = await perform(browser, actions, scale);
+    const landed = await perform(browser, actions);
     await waitHandled(browser);
     await blank();
     await checkPicture(browser, `blank-${scale}`, "");

@@ -7,11 +7,12 @@
 // scrolled by dragging the scroll bar's thumb) or wheel (the same, scrolled by
 // the wheel). The canvas is found on the screen (the black rectangle), not
 // from what the browser tells the page; 30 drags at its visible edges,
-// corners and middles are pressed at screen pixels, the first of them after a
-// reload with the pointer already there; the canvas is then compared, byte
-// for byte, with the native bezier-replay's image of the canvas pixels the
-// pointer was over. Prints how many of the 60 presses and releases the page
-// put elsewhere, and (scrolled) the page's scrollY and the canvas's top.
+// corners and middles (its row 0 and column 0 among them, where they show)
+// are pressed at screen pixels, the first of them after a reload with the
+// pointer already there; the canvas is then compared, byte for byte, with the
+// native bezier-replay's image of the canvas pixels the pointer was over.
+// Prints how many of the 60 presses and releases the page put elsewhere, and
+// (scrolled) the page's scrollY and the canvas's top; one is a failure.
 // Settings: as page_test.mjs (E2E_BUILD, E2E_NATIVE_BUILD, CHROMIUM, FIREFOX,
 // WORK); PAGE names another page to measure instead of the build's.
 import { execFileSync } from "node:child_process";
@@ -48,8 +49,11 @@ try {
   if (engine === "chromium") {
     const profileFiles = setup === "bookmarks"
       ? { "Default/Preferences": JSON.stringify({ bookmark_bar: { show_on_all_tabs: true } }) } : {};
+    // --test-type in the app's window: no bar about the sandbox's flag, which
+    // running as root needs, opening over the page's top rows while it is
+    // pressed (the tab's window has it from the start, among its bars).
     browser = await launchChromium({ scale, screen, windowSize, profileFiles,
-                                     extraArgs: setup === "app" ? [`--app=${pageUrl}`] : [] });
+                                     extraArgs: setup === "app" ? [`--app=${pageUrl}`, "--test-type"] : [] });
   } else {
     browser = await launchFirefox({ scale, screen, windowSize,
                                     preferences: { "widget.gtk.overlay-scrollbars.enabled": false } });
@@ -81,22 +85,6 @@ async function run() {
   // The visible part of the canvas, in its own pixels.
   const view = { x0: 0, y0: Math.max(0, found.top - top), x1: Math.min(Width, found.right - left),
                  y1: found.bottom - top };
-  // A browser may keep the content area's first device row for its own bar
-  // above (Chromium with the bookmarks bar at 1.25, Firefox at 1.7647): a
-  // pointer there reaches no page. That row is the engine's; the test says so
-  // and presses below it.
-  if (view.y0 === 0) {
-    await browser.evaluate(`(window.bezierMoves = 0, addEventListener("pointermove", () => bezierMoves++, true), 0)`);
-    screen.move(left + 300, top + 1);
-    await sleep(200);
-    const moves = await browser.evaluate("bezierMoves");
-    screen.move(left + 301, top);
-    await sleep(200);
-    if (await browser.evaluate("bezierMoves") === moves) {
-      console.log(`the browser keeps screen row ${top}, the canvas's row 0, for itself`);
-      view.y0 = 1;
-    }
-  }
   const points = pressPoints(view);
   // The first press comes after a reload, the pointer already over its place.
   if (!scrolled) {
@@ -135,7 +123,7 @@ async function run() {
   if (delivered.length !== points.length) console.log(`${delivered.length} of ${points.length} delivered`);
   console.log(`${engine} ${setup} at ${scale}: ${wrong} of ${points.length} presses and releases wrong`);
   const failures = compare(await readCanvas(browser), events);
-  if (failures) process.exitCode = 1;  // the browser and the screen are closed first
+  if (failures || wrong) process.exitCode = 1;  // the browser and the screen are closed first
   else console.log("passed");
 }
 

@@ -78,7 +78,7 @@ function checkPicture(rgba, name, events) {
 async function drawAndCompare(browser, name) {
   const actions = parseActions("down 301 203\nmove 500 400\nup 641 513\ndown 17 1023\nmove 900 900\nup 1279 1023\n" +
                                "down 1279 0\nup 0 1023\n");
-  const landed = await perform(browser, actions, scale);
+  const landed = await perform(browser, actions);
   await waitHandled(browser);
   checkPicture(await readCanvas(browser), name, receivedEvents(landed));
 }
@@ -280,19 +280,22 @@ async function appWindow(server) {
     const view = await browser.evaluate(`(() => {
       const canvas = document.querySelector("canvas"), box = canvas.getBoundingClientRect(), root = document.documentElement;
       return {ratio: devicePixelRatio, standalone: matchMedia("(display-mode: standalone)").matches,
-              width: canvas.width, height: canvas.height, left: box.left, top: box.top, cssWidth: box.width,
+              width: canvas.width, height: canvas.height, left: box.left, top: box.top, right: box.right, cssWidth: box.width,
               innerWidth, innerHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
               clientWidth: root.clientWidth, clientHeight: root.clientHeight,
               caption: document.getElementById("bezier-caption").getBoundingClientRect().left};
     })()`);
     console.log(`app window: ${JSON.stringify(view)}`);
     check(view.ratio === scale && view.standalone, `ratio ${view.ratio}, standalone ${view.standalone}`);
-    check(view.width === Width && view.height === Height && view.left === 0 && view.top === 0 &&
-          Math.abs(view.cssWidth * scale - Width) < 0.05, `the canvas ${JSON.stringify(view)}`);
+    // One device pixel from the corner at a fractional ratio (platform/web/window.cpp).
+    const gap = scale % 1 ? 1 : 0;
+    check(view.width === Width && view.height === Height && Math.round(view.left * scale) === gap &&
+          Math.round(view.top * scale) === gap && Math.abs(view.cssWidth * scale - Width) < 0.05,
+          `the canvas ${JSON.stringify(view)}`);
     check(view.scrollWidth <= view.clientWidth && view.scrollHeight <= view.clientHeight &&
           view.clientWidth === view.innerWidth && view.clientHeight === view.innerHeight,
           `scroll bars in the app window: ${JSON.stringify(view)}`);
-    check(view.caption >= view.cssWidth, `the caption at ${view.caption}, not beside the canvas`);
+    check(view.caption >= view.right, `the caption at ${view.caption}, not beside the canvas`);
 
     const canvas = findBlack(screen, screen.shot());
     console.log(`the canvas on the screen: ${JSON.stringify(canvas)}`);
