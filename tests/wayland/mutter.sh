@@ -102,6 +102,8 @@ EOP
   read -r ClientX ClientY BlackWidth BlackHeight count <<<"$found"
   echo "black on the monitor: ${BlackWidth}x$BlackHeight at ($ClientX, $ClientY), $count pixels" >"$Work/found.out"
   [ "$count" = $((BlackWidth * BlackHeight)) ] || return 1
+  # mutter's monitor is all black for a moment as it starts: no window yet.
+  [ "$BlackWidth" -lt "$ViewWidth" ] || return 1
   # In the logical layout, a window's worth of it (the X screen shows it
   # scaled; the size is checked below).
   [ "$layout" = logical ] && { [ "$BlackWidth" -ge 600 ] && [ "$BlackHeight" -ge 480 ]; return; }
@@ -111,6 +113,7 @@ EOP
 # client's black nor mutter's background.
 Framed() {
   BlackClientArea || return 1
+  [ "$ClientY" -ge 8 ] || return 1  # no room for a title bar
   local above
   above=$(convert "$Work/root.ppm" -crop "1x1+$((ClientX + ClientWidth / 2))+$((ClientY - 8))" \
     -format '%[hex:p{0,0}]' info:)
