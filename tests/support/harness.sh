@@ -308,11 +308,14 @@ HasFocus() {
 }
 
 # ShotClient OUT: the client area as it is on the screen now, as raw 8-bit RGB.
-ShotClient() {
-  timeout 20 import -silent -window root "$Work/root.ppm"
+# ShotScreenClient is the same, for a test whose ShotClient first moves the
+# pointer away (a nested compositor draws its cursor into its output).
+ShotScreenClient() {
+  timeout 20 import -silent -window root -depth 8 "$Work/root.ppm"
   timeout 20 convert "$Work/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${ClientX}+${ClientY}" +repage \
     -depth 8 "rgb:$1"
 }
+ShotClient() { ShotScreenClient "$1"; }
 
 # DrawReference EVENTS OUT: what bezier-replay draws for EVENTS, as raw 8-bit RGB.
 DrawReference() {

@@ -117,9 +117,7 @@ ScreenY() { PointerPixel "$ClientY" "$1" "$ClientHeight" || Fail "cannot press t
 # output for the picture, as the X screen is larger.
 ShotClient() {
   timeout 10 xdotool mousemove 1690 1290
-  timeout 20 import -silent -window root -depth 8 "$Work/root.ppm"
-  timeout 20 convert "$Work/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${ClientX}+${ClientY}" +repage \
-    -depth 8 "rgb:$1"
+  ShotScreenClient "$1"
 }
 
 # The drawing test's events, its far corner the last pixel the pointer reaches.

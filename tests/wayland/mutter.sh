@@ -66,9 +66,7 @@ ViewWidth=$MonitorWidth ViewHeight=$MonitorHeight
 ShotClient() {
   timeout 10 xdotool mousemove $((ViewWidth - 1)) $((ViewHeight - 1))
   sleep 0.05
-  timeout 20 import -silent -window root -depth 8 "$Work/root.ppm"
-  timeout 20 convert "$Work/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${ClientX}+${ClientY}" +repage \
-    -depth 8 "rgb:$1"
+  ShotScreenClient "$1"
 }
 
 # mutter places the window where it likes: the client area is found on the

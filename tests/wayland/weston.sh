@@ -46,9 +46,7 @@ BEZIER_PLATFORM=wayland WAYLAND_DISPLAY=weston-1 StartProgram
 ShotClient() {
   timeout 10 xdotool mousemove 2999 2599
   sleep 0.05
-  timeout 20 import -silent -window root -depth 8 "$Work/root.ppm"
-  timeout 20 convert "$Work/root.ppm" -crop "${ClientWidth}x${ClientHeight}+${ClientX}+${ClientY}" +repage \
-    -depth 8 "rgb:$1"
+  ShotScreenClient "$1"
 }
 
 # weston places the window where it likes: the client area is found on the
