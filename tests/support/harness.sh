@@ -68,21 +68,29 @@ StartProgram() {
   fi
   StartInBackground program "${command[@]}"
   ProgramPid=$BackgroundPid
-  # The window shown must be the emulated program's: its process is the
-  # emulator, once the shell that started it has become it (exec).
-  if [ ${#Emulator[@]} -gt 0 ]; then
-    WaitUntil 60 "the program's process to leave the shell that started it" HasExeced "$ProgramPid"
-    HasEnded program ||
-      Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
-        "$(realpath "$(command -v "${Emulator[0]}")")"
-  fi
+  [ ${#Emulator[@]} -eq 0 ] || ExpectEmulated "$ProgramPid"
 }
 
-# HasExeced PID: process PID runs a program other than this shell, or has ended.
+# ExpectEmulated PID [STARTER...]: the window shown must be the emulated
+# program's: once the shell that started it, and each STARTER it ran the
+# emulator through (a user switch, env), has become the next (exec), process
+# PID is the emulator, unless the program has ended.
+ExpectEmulated() {
+  WaitUntil 60 "the program's process to leave what started it" HasExeced "$@"
+  HasEnded program ||
+    Expect "the program's executable" "$(readlink "/proc/$1/exe" || true)" \
+      "$(realpath "$(command -v "${Emulator[0]}")")"
+}
+
+# HasExeced PID [STARTER...]: process PID runs neither this shell nor any
+# STARTER, or has ended.
 HasExeced() {
-  local exe
+  local exe starter
   exe=$(readlink "/proc/$1/exe" 2>/dev/null) || return 0
-  [ "$exe" != "$(readlink /proc/$$/exe)" ]
+  [ "$exe" != "$(readlink /proc/$$/exe)" ] || return 1
+  for starter in "${@:2}"; do
+    [ "$exe" != "$(realpath "$(command -v "$starter")")" ] || return 1
+  done
 }
 
 # WaitProgramExit SECONDS: waits for the program to end; sets ProgramRc.

@@ -89,10 +89,7 @@ HasKeyboardAndPointer() {
 }
 WaitUntil 60 "kwin to give the window its pointer and keyboard" HasKeyboardAndPointer
 # The window shown must be the emulated program's: its process is the emulator.
-if [ ${#Emulator[@]} -gt 0 ]; then
-  Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
-    "$(realpath "$(command -v "${Emulator[0]}")")"
-fi
+[ ${#Emulator[@]} -eq 0 ] || ExpectEmulated "$ProgramPid" "${As[@]:0:1}" env
 # The scale came through wp_fractional_scale_v1, in 120ths.
 grep -q "wp_fractional_scale_v1@[0-9]*\.preferred_scale($(Device 120))" "$Work/program.err" ||
   Fail "kwin did not tell the window its scale $scale: $(grep preferred_scale "$Work/program.err")"

@@ -105,22 +105,9 @@ Hand() {
 StartProgram() {
   StartInBackground program "${CompositorAs[@]}" "${Emulator[@]}" "$Program"
   ProgramPid=$BackgroundPid
-  # The window shown must be the emulated program's: its process is the
-  # emulator, once the shell and the user switch that started it have become it.
-  if [ ${#Emulator[@]} -gt 0 ]; then
-    WaitUntil 60 "the program's process to leave what started it" HasLeftStarters "$ProgramPid"
-    HasEnded program ||
-      Expect "the program's executable" "$(readlink "/proc/$ProgramPid/exe" || true)" \
-        "$(realpath "$(command -v "${Emulator[0]}")")"
-  fi
-}
-
-# HasLeftStarters PID: process PID runs neither this shell nor the user
-# switch (setpriv), or has ended.
-HasLeftStarters() {
-  local exe
-  exe=$(readlink "/proc/$1/exe" 2>/dev/null) || return 0
-  [ "$exe" != "$(readlink /proc/$$/exe)" ] && [ "$exe" != "$(realpath "$(command -v setpriv)")" ]
+  # The window shown must be the emulated program's, started through the
+  # compositor's user switch, if any.
+  [ ${#Emulator[@]} -eq 0 ] || ExpectEmulated "$ProgramPid" "${CompositorAs[@]:0:1}"
 }
 
 # Window NAME: the tree's node of the window with app id NAME as "x y width
