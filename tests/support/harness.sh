@@ -74,12 +74,13 @@ StartProgram() {
 # ExpectEmulated PID [STARTER...]: the window shown must be the emulated
 # program's: once the shell that started it, and each STARTER it ran the
 # emulator through (a user switch, env), has become the next (exec), process
-# PID is the emulator, unless the program has ended.
+# PID is the emulator, unless the program has ended (a process that has
+# ended, or is ending, has no executable left to read).
 ExpectEmulated() {
   WaitUntil 60 "the program's process to leave what started it" HasExeced "$@"
-  HasEnded program ||
-    Expect "the program's executable" "$(readlink "/proc/$1/exe" || true)" \
-      "$(realpath "$(command -v "${Emulator[0]}")")"
+  local exe
+  exe=$(readlink "/proc/$1/exe" 2>/dev/null) || return 0
+  Expect "the program's executable" "$exe" "$(realpath "$(command -v "${Emulator[0]}")")"
 }
 
 # HasExeced PID [STARTER...]: process PID runs neither this shell nor any
