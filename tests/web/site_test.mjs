@@ -22,7 +22,7 @@ import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { launchChromium } from "./chromium.mjs";
 import { launchFirefox } from "./firefox.mjs";
-import { Height, Width, openPage, parseActions, perform, readCanvas, receivedEvents, sleep, waitFor,
+import { Height, Width, canvasGap, openPage, parseActions, perform, readCanvas, receivedEvents, sleep, waitFor,
          waitHandled } from "./page.mjs";
 import { findBlack, startScreen } from "./real-pointer.mjs";
 import { serve } from "./serve.mjs";
@@ -287,8 +287,7 @@ async function appWindow(server) {
     })()`);
     console.log(`app window: ${JSON.stringify(view)}`);
     check(view.ratio === scale && view.standalone, `ratio ${view.ratio}, standalone ${view.standalone}`);
-    // One device pixel from the corner at a fractional ratio (platform/web/window.cpp).
-    const gap = scale % 1 ? 1 : 0;
+    const gap = canvasGap(scale);  // one device pixel from the corner at a fractional ratio
     check(view.width === Width && view.height === Height && Math.round(view.left * scale) === gap &&
           Math.round(view.top * scale) === gap && Math.abs(view.cssWidth * scale - Width) < 0.05,
           `the canvas ${JSON.stringify(view)}`);
