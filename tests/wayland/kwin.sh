@@ -39,13 +39,10 @@ OutputWidth=$(Logical 1600) OutputHeight=$(Logical 1200)
 ScreenSize=1700x1300
 StartDisplay
 
-# kwin and the program run as a user of their own when the test is root, as a
-# desktop's do; the X server lets local users in.
-As=()
-if [ "$(id -u)" -eq 0 ]; then
-  As=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  chmod 755 "$Work"
-fi
+# kwin and the program run as the compositor's user (user.sh); the X server
+# lets local users in.
+# shellcheck source=tests/wayland/user.sh
+source "$(dirname "$0")/user.sh"
 runtime=$Work/runtime
 mkdir -p "$runtime" "$Work/home/.config"
 cat >"$Work/home/.config/kwinrulesrc" <<EOC
@@ -60,9 +57,9 @@ wmclassmatch=1
 position=40,40
 positionrule=2
 EOC
-[ ${#As[@]} -eq 0 ] || chown -R nobody:nogroup "$runtime" "$Work/home"
+GiveToCompositor "$runtime" "$Work/home"
 chmod 700 "$runtime"
-StartInBackground kwin "${As[@]}" env -i HOME="$Work/home" XDG_RUNTIME_DIR="$runtime" PATH="$PATH" \
+StartInBackground kwin "${CompositorAs[@]}" env -i HOME="$Work/home" XDG_RUNTIME_DIR="$runtime" PATH="$PATH" \
   DISPLAY="$DISPLAY" KWIN_COMPOSE=Q "$Work/kwin_wayland" --x11-display "$DISPLAY" --socket kwin-1 \
   --width "$OutputWidth" --height "$OutputHeight" --scale "$scale"
 KwinAnswers() {
@@ -78,7 +75,7 @@ ClientX=$(Device 40) ClientY=$(Device 40)
 # moves between two pixels there while waiting, should kwin have missed where
 # it came in.
 timeout 10 xdotool mousemove $((ClientX + 640)) $((ClientY + 512))
-StartInBackground program "${As[@]}" env XDG_RUNTIME_DIR="$runtime" \
+StartInBackground program "${CompositorAs[@]}" env XDG_RUNTIME_DIR="$runtime" \
   WAYLAND_DISPLAY=kwin-1 BEZIER_PLATFORM=wayland WAYLAND_DEBUG=client "${Emulator[@]}" "$Program"
 ProgramPid=$BackgroundPid
 HasKeyboardAndPointer() {
@@ -89,7 +86,7 @@ HasKeyboardAndPointer() {
 }
 WaitUntil 60 "kwin to give the window its pointer and keyboard" HasKeyboardAndPointer
 # The window shown must be the emulated program's: its process is the emulator.
-[ ${#Emulator[@]} -eq 0 ] || ExpectEmulated "$ProgramPid" "${As[@]:0:1}" env
+[ ${#Emulator[@]} -eq 0 ] || ExpectEmulated "$ProgramPid" "${CompositorAs[@]:0:1}" env
 # The scale came through wp_fractional_scale_v1, in 120ths.
 grep -q "wp_fractional_scale_v1@[0-9]*\.preferred_scale($(Device 120))" "$Work/program.err" ||
   Fail "kwin did not tell the window its scale $scale: $(grep preferred_scale "$Work/program.err")"

@@ -25,14 +25,9 @@ HandProgram=$Build/tests/wayland/wayland-hand
 OutputSize=1600x1200
 Scale=1
 ShotOutput=  # the output ShotClient reads, by name; empty: all of them
-CompositorAs=()
 SwayLog=
-
-# The compositor's user: the test's own when it is not root; nobody for root.
-if [ "$(id -u)" -eq 0 ]; then
-  CompositorAs=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  chmod 755 "$Work"  # its configuration and runtime folder are in here
-fi
+# shellcheck source=tests/wayland/user.sh
+source "$(dirname "${BASH_SOURCE[0]}")/user.sh"
 
 # StartCompositor SCALE: sway headless with one output of OutputSize at SCALE,
 # the program's window floating at the output's corner without a border;
@@ -51,9 +46,7 @@ focus_follows_mouse no
 for_window [app_id="bezier"] floating enable, move absolute position 0 0
 for_window [app_id="cover"] floating enable, move absolute position 0 0
 EOC
-  if [ ${#CompositorAs[@]} -gt 0 ]; then
-    chown nobody:nogroup "$runtime" "$Work/home"
-  fi
+  GiveToCompositor "$runtime" "$Work/home"
   chmod 700 "$runtime"
   export XDG_RUNTIME_DIR=$runtime
   StartInBackground sway "${CompositorAs[@]}" env -i HOME="$Work/home" XDG_RUNTIME_DIR="$runtime" \
